@@ -17,6 +17,7 @@ enum SerialError : unsigned {
   kSerialOverrun = 1u << 0,   // input queue overflowed
   kSerialIoError = 1u << 1,   // a read or write failed at the device
   kSerialClosed = 1u << 2,    // the peer went away (hang-up) or the port is not open
+  kSerialTxFull = 1u << 3,    // the output queue was full: write() accepted fewer bytes
 };
 
 class SerialPort {
@@ -34,9 +35,10 @@ class SerialPort {
 
   // Discards everything received and not yet read, and everything not yet sent.
   void flush();
-  // Bytes received and waiting to be read.
+  // Bytes received and waiting to be read, at most the input queue size (more sets kSerialOverrun).
   size_t bytes_waiting();
-  // Writes up to n bytes without blocking; returns the count accepted (less on error).
+  // Writes up to n bytes without blocking; returns the count accepted. Fewer than n sets
+  // kSerialTxFull (queue full) or kSerialIoError / kSerialClosed (device failure).
   size_t write(const void* data, size_t n);
   // Reads up to n bytes that are already waiting; never blocks. Returns the count read.
   size_t read(void* data, size_t n);
@@ -48,6 +50,8 @@ class SerialPort {
   int fd() const { return fd_; }
 
  private:
+  bool hung_up();  // true (and kSerialClosed set) when the line was hung up
+
   int fd_ = -1;
   size_t in_queue_ = 1024;
   size_t out_queue_ = 128;
@@ -63,8 +67,10 @@ class PseudoTerminal {
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  // Creates the pair, with the peer end raw (no echo, no line discipline).
+  // Creates the pair, with the peer end raw (no echo, no line discipline). The peer end is
+  // blocking; a caller wanting otherwise sets O_NONBLOCK on master_fd() itself.
   bool open();
+  // Closing the peer end hangs the line up: a SerialPort on the slave then reports kSerialClosed.
   void close();
   int master_fd() const { return master_; }
   const std::string& slave_path() const { return slave_path_; }
