@@ -85,12 +85,12 @@ std::vector<CollectedPage> collect_file(const std::string& path) {
 
 std::string testdata_dir() {
   const char* d = std::getenv("QUOTIX_TESTDATA");
-  return d ? d : "../shared/testdata";
+  return d ? d : SIMTEST_TESTDATA;
 }
 
 std::string source_dir() {
   const char* d = std::getenv("QUOTIX_SOURCE_DIR");
-  return d ? d : ".";
+  return d ? d : SIMTEST_SOURCE_DIR;
 }
 
 }  // namespace simtest
