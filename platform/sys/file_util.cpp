@@ -26,12 +26,12 @@ std::string join(const std::string& dir, const std::string& name) {
 }
 
 bool is_dir(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0;
 }
 
@@ -117,7 +117,7 @@ int make_temp_beside(const std::string& path, std::string* temp) {
 // The mode a new version of `target` gets: the old file's permission bits, or those of a
 // normally created file (0666 less the umask) when there is none.
 mode_t mode_for(const std::string& target) {
-  struct stat st{};
+  struct stat st {};
   if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
   mode_t mask = umask(022);
   umask(mask);
@@ -210,9 +210,13 @@ std::string resolve_path(const std::string& name, const std::string& dir) {
   return !name.empty() && name[0] == '/' ? name : join(dir, name);
 }
 
-FILE* open_file(const std::string& name, const char* mode) { return fopen(resolve_path(name).c_str(), mode); }
+FILE* open_file(const std::string& name, const char* mode) {
+  return fopen(resolve_path(name).c_str(), mode);
+}
 
-bool file_exists(const std::string& name) { return !find_file(name).empty(); }
+bool file_exists(const std::string& name) {
+  return !find_file(name).empty();
+}
 
 bool remove_file(const std::string& name) {
   std::string path = find_file(name);
@@ -224,9 +228,13 @@ bool rename_file(const std::string& from, const std::string& to) {
   return !src.empty() && ::rename(src.c_str(), resolve_path(to).c_str()) == 0;
 }
 
-void set_write_fault_after(long long bytes) { g_write_fault_after.store(bytes < 0 ? -1 : bytes); }
+void set_write_fault_after(long long bytes) {
+  g_write_fault_after.store(bytes < 0 ? -1 : bytes);
+}
 
-AtomicFile::~AtomicFile() { abort(); }
+AtomicFile::~AtomicFile() {
+  abort();
+}
 
 bool AtomicFile::open(const std::string& path) {
   abort();

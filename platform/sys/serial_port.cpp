@@ -32,7 +32,9 @@ bool set_line_9600_8n1_raw(int fd) {
 
 }  // namespace
 
-SerialPort::~SerialPort() { close(); }
+SerialPort::~SerialPort() {
+  close();
+}
 
 bool SerialPort::open(const std::string& device_path, size_t in_queue, size_t out_queue) {
   close();
@@ -157,7 +159,9 @@ unsigned SerialPort::error_state() {
   return e;
 }
 
-PseudoTerminal::~PseudoTerminal() { close(); }
+PseudoTerminal::~PseudoTerminal() {
+  close();
+}
 
 bool PseudoTerminal::open() {
   close();

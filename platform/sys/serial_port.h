@@ -14,10 +14,10 @@ namespace platform {
 // Error state bits, as read (and cleared) by SerialPort::error_state().
 enum SerialError : unsigned {
   kSerialOk = 0,
-  kSerialOverrun = 1u << 0,   // input queue overflowed
-  kSerialIoError = 1u << 1,   // a read or write failed at the device
-  kSerialClosed = 1u << 2,    // the peer went away (hang-up) or the port is not open
-  kSerialTxFull = 1u << 3,    // the output queue was full: write() accepted fewer bytes
+  kSerialOverrun = 1u << 0,  // input queue overflowed
+  kSerialIoError = 1u << 1,  // a read or write failed at the device
+  kSerialClosed = 1u << 2,   // the peer went away (hang-up) or the port is not open
+  kSerialTxFull = 1u << 3,   // the output queue was full: write() accepted fewer bytes
 };
 
 class SerialPort {

@@ -73,7 +73,12 @@ TEST_F(FileUtilTest, FindsFilesIgnoringCasePreferringTheExactName) {
   put("Data/prices.dat", "p");
   ASSERT_EQ(mkdir("folder.seq", 0755), 0);
 
-  struct Case { const char* name; const char* lookup; std::string dir; std::string expected; };
+  struct Case {
+    const char* name;
+    const char* lookup;
+    std::string dir;
+    std::string expected;
+  };
   const Case cases[] = {
       {"exact", "shares.seq", ".", "shares.seq"},
       {"upper case finds lower", "SHARES.SEQ", ".", "shares.seq"},
@@ -125,7 +130,7 @@ TEST_F(FileUtilTest, ResolvedNamesOpenRenameAndRemoveTheRealFile) {
 TEST_F(FileUtilTest, ConfigFilesComeFromTheWorkingDirectoryThenTheProgramsNeverPath) {
   const std::string own = platform::program_dir();
   ASSERT_FALSE(own.empty());
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat((own + "/").c_str(), &st), 0);
   const std::string name = "quotix-cfg-" + std::to_string(getpid()) + ".ini";
   const std::string upper = "QUOTIX-CFG-" + std::to_string(getpid()) + ".INI";
@@ -179,7 +184,7 @@ TEST_F(FileUtilTest, NewFilesGetNormalPermissionsAndReplacementsKeepTheirs) {
     ASSERT_TRUE(f.commit());
   }
   umask(old_mask);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat("fresh.dat", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
   ASSERT_EQ(stat("private.dat", &st), 0);
@@ -192,7 +197,11 @@ TEST_F(FileUtilTest, AFullDiskLeavesTheOldFileByteForByte) {
   std::string fresh(100, '\0');
   for (size_t i = 0; i < fresh.size(); ++i) fresh[i] = static_cast<char>(0xFF - i);
 
-  struct Case { const char* name; long long fault_after; bool commits; };
+  struct Case {
+    const char* name;
+    long long fault_after;
+    bool commits;
+  };
   const Case cases[] = {
       {"first byte", 0, false},
       {"mid-file, inside a chunk", 50, false},
