@@ -1,0 +1,118 @@
+// The store's reset, its initial globals and the results record's empty state.
+#include <cstring>
+
+#include "store_fixture.h"
+
+namespace {
+
+using ShareStoreTest = StoreTest;
+
+TEST_F(ShareStoreTest, ZeroDataEmptiesTheStoreAndSetsDefaultOptions) {
+  // Dirty everything zero_data is responsible for.
+  set_dates({"1/2/95", "2/2/95"});
+  use_slots(3);
+  for (int i = 0; i < kSlots; ++i) {
+    std::strcpy(d2->shareName[i], "NAME");
+    Alarm->shareAt[i] = Alarm->positionOf[i] = Alarm->savedShareAt[i] = Alarm->savedPositionOf[i] = -1;
+    Alarm->hiAlarm[i] = Alarm->loAlarm[i] = 5;
+  }
+  std::memset(Alarm->alarmSettings, 0x7f, sizeof Alarm->alarmSettings);
+  Alarm->findSelection = 9;
+  Alarm->zeroPriceAlarm = 0;
+  oth->holdTransCount[3][41] = 2;
+  oth->holdTransFirst[0][0] = 7;
+  set_pr(0, 0, 50.0f);
+  d->sector[4] = 12;
+  GrpCnt = 3;
+
+  zero_data();
+
+  EXPECT_EQ(np, 0);
+  EXPECT_EQ(fullns, 0);
+  EXPECT_EQ(ns, 0);
+  EXPECT_EQ(nns, 0);
+  for (int t = 0; t < kTimePoints; ++t) ASSERT_EQ(d->dates[t], 0);
+  for (int i = 0; i < kSlots; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(d2->shareName[i][0], '\0');
+    ASSERT_EQ(Alarm->shareAt[i], i);
+    ASSERT_EQ(Alarm->positionOf[i], i);
+    ASSERT_EQ(Alarm->savedShareAt[i], i);
+    ASSERT_EQ(Alarm->savedPositionOf[i], i);
+    ASSERT_EQ(Alarm->hiAlarm[i], 0);
+    ASSERT_EQ(Alarm->loAlarm[i], 0);
+  }
+  const int16_t since = static_cast<int16_t>(datetoi("2/10/94"));
+  const int16_t expected[kAlarmWords] = {0, 0, 20, 0, 0, 0, 20, 3, 0, 0, since, 0, since, 0, 0, 0, 1, 0, 20};
+  for (int w = 0; w < kAlarmWords; ++w) EXPECT_EQ(Alarm->alarmSettings[w], expected[w]) << "word " << w;
+  EXPECT_EQ(Alarm->zeroPriceAlarm, 1);
+  EXPECT_EQ(Alarm->findSelection, 0);
+  EXPECT_EQ(oth->holdTransCount[3][41], 0);
+  EXPECT_EQ(oth->holdTransFirst[0][0], 0);
+  EXPECT_EQ(get_pr(0, 0), 0.0f) << "an old day's price must not survive under a new date";
+  // Attributes and groups are left for the load that follows.
+  EXPECT_EQ(d->sector[4], 12);
+  EXPECT_EQ(GrpCnt, 3);
+  EXPECT_EQ(store_invariant_error(), nullptr);
+}
+
+TEST_F(ShareStoreTest, InitDataClearsTheTopCommissionBandToo) {
+  d->commRate4 = 0.5f;
+  d->commBand4 = 1000.0f;
+  d->commRate1 = 0.01f;
+  InitData();
+  EXPECT_EQ(d->commRate4, 0.0f);
+  EXPECT_EQ(d->commBand4, 0.0f);
+  EXPECT_EQ(d->commRate1, 0.01f);
+}
+
+TEST_F(ShareStoreTest, InitialGlobals) {
+  EXPECT_EQ(nn, 2500);
+  EXPECT_STREQ(sectors[0], "Banks & Credit");
+  EXPECT_STREQ(sectors[7], "Food Manufacturing");
+  EXPECT_STREQ(sectors[20], "Services & Agencies");
+  EXPECT_STREQ(sectors[22], "Transport & Shipping");
+  EXPECT_STREQ(sectors[25], "Miscellaneous");
+  for (int s = 26; s < kSectors; ++s) EXPECT_STREQ(sectors[s], "UNKNOWN") << s;
+  EXPECT_EQ(slookup[0], 0);
+  EXPECT_EQ(slookup[2499], 2499);
+  EXPECT_EQ(lalloc, 1);
+}
+
+TEST_F(ShareStoreTest, ResultsRecordEmptyStateKeepsNameAndDividends) {
+  ResultsRecord r;
+  std::memset(&r, 0x5a, sizeof r);
+  std::strcpy(r.fullName, "ACME HOLDINGS");
+  r.interimDiv = 1.5f;
+  r.finalDiv = 2.5f;
+  clear_results_record(r);
+  EXPECT_STREQ(r.fullName, "ACME HOLDINGS");
+  EXPECT_EQ(r.reserved, 0x5a);
+  EXPECT_EQ(r.interimDiv, 1.5f);
+  EXPECT_EQ(r.finalDiv, 2.5f);
+  EXPECT_EQ(r.yearEndMonth, 1);
+  EXPECT_EQ(r.finalMonth, 1);
+  EXPECT_EQ(r.interimMonth, 1);
+  EXPECT_EQ(r.numShares, 0);
+  EXPECT_EQ(r.notes[0], '\0');
+  for (const ResultsYear& y : r.years) {
+    EXPECT_EQ(y.year, 0);
+    EXPECT_EQ(y.turnover, 0.0f);
+    EXPECT_EQ(y.profit, 0.0f);
+    EXPECT_EQ(y.eps, 0.0f);
+    EXPECT_EQ(y.dividend, 0.0f);
+    EXPECT_EQ(y.type, 0);
+  }
+}
+
+TEST_F(ShareStoreTest, InvariantCheckSeesBrokenStores) {
+  EXPECT_EQ(store_invariant_error(), nullptr);
+  set_dates({"2/2/95", "1/2/95"});
+  EXPECT_NE(store_invariant_error(), nullptr);
+  set_dates({"1/2/95", "2/2/95"});
+  EXPECT_EQ(store_invariant_error(), nullptr);
+  set_pr(2000, 5, 1.0f);
+  EXPECT_NE(store_invariant_error(), nullptr);
+}
+
+}  // namespace
