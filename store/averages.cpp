@@ -1,0 +1,171 @@
+// Sector and market averages in steps, the discontinuity pass and the end-column reset.
+#include "store/averages.h"
+
+#include <cstring>
+
+#include "store/prices.h"
+#include "store/share_store.h"
+#include "store/time_points.h"
+
+namespace {
+
+constexpr int kOutOfRangeSector = 60;
+
+bool in_window(double v) {
+  return v >= kUpdateMin && v <= kUpdateMax;
+}
+
+// The slot's sector, rewriting an out-of-range value as 60.
+int checked_sector(int slot) {
+  int16_t& s = d->sector[slot];
+  if (s < 0 || s >= kSectors) s = kOutOfRangeSector;
+  return s;
+}
+
+int slots_in_use() {
+  return fullns < 0 ? 0 : (fullns > kMaxShares ? kMaxShares : fullns);
+}
+
+// Clears the average rows 2421..2483 at time points first..last.
+void clear_average_rows(int first, int last) {
+  for (int r = kSectorRow0; r <= kMarketRow; ++r) {
+    float* row = price_row(r);
+    std::memset(row + first, 0, (last - first + 1) * sizeof(float));
+  }
+}
+
+// Stores the sector averages, the out-of-range sum and the market average of one time point.
+// When windowed (the update run), a sector average outside the window is stored as 0.
+void store_averages(int t, const double sums[kSectors + 1], double total, bool windowed) {
+  for (int s = 0; s < kSectors; ++s) {
+    int count = oth->sectorCount[s];
+    double v = count != 0 ? sums[s] / count : 0.0;
+    if (windowed && !in_window(v)) v = 0.0;
+    set_pr(kSectorRow0 + s, t, static_cast<float>(v));
+  }
+  set_pr(kOutOfRangeRow, t, static_cast<float>(sums[kOutOfRangeSector]));
+  int n = slots_in_use();
+  set_pr(kMarketRow, t, n != 0 ? static_cast<float>(total / n) : 0.0f);
+}
+
+}  // namespace
+
+bool full_average_start() {
+  if (d == nullptr || oth == nullptr || lock_mem() == nullptr) return false;
+  clear_average_rows(0, np);
+  std::memset(oth->sectorCount, 0, sizeof oth->sectorCount);
+  for (int i = 0, n = slots_in_use(); i < n; ++i) {
+    int s = checked_sector(i);
+    if (s < kSectors) ++oth->sectorCount[s];
+  }
+  return true;
+}
+
+void full_average_step(int t) {
+  if (t < 0 || t > np || pr1 == nullptr || pr2 == nullptr) return;
+  double sums[kSectors + 1] = {};
+  double total = 0.0;
+  for (int i = 0, n = slots_in_use(); i < n; ++i) {
+    double p = clamp_price(price_row(i)[t]);
+    total += p;
+    sums[checked_sector(i)] += p;
+  }
+  store_averages(t, sums, total, false);
+}
+
+void full_average_finish() {
+  unlock_mem();
+  bAvg = 1;
+}
+
+bool update_average_start() {
+  if (d == nullptr || oth == nullptr || lock_mem() == nullptr) return false;
+  clear_average_rows(np, np);
+  std::memset(oth->sectorCount, 0, sizeof oth->sectorCount);
+  return true;
+}
+
+void update_average_step() {
+  if (pr1 == nullptr || pr2 == nullptr) return;
+  const int t = np;
+  double sums[kSectors + 1] = {};
+  double total = 0.0;
+  for (int i = 0, n = slots_in_use(); i < n; ++i) {
+    int s = checked_sector(i);
+    float* row = price_row(i);
+    double p = clamp_price(row[t]);
+    if (!in_window(p)) {
+      row[t] = 0.0f;
+      p = 0.0;
+    }
+    total += p;
+    sums[s] += p;
+    if (s < kSectors) ++oth->sectorCount[s];
+  }
+  if (!in_window(total)) total = 0.0;
+  store_averages(t, sums, total, true);
+}
+
+void update_average_finish() {
+  unlock_mem();
+  bAvg = 1;
+}
+
+int average_progress(int t, int width) {
+  if (np <= 0) return width;
+  return 10 + t * (width - 10) / np;
+}
+
+void pavg() {
+  if (bAvg != 0 || !full_average_start()) return;
+  for (int t = 0; t <= np; ++t) full_average_step(t);
+  full_average_finish();
+}
+
+void pavgupd() {
+  if (bAvg != 0 || !update_average_start()) return;
+  update_average_step();
+  update_average_finish();
+}
+
+void PrCorrect(int row, float factor, int t) {
+  if (!in_window(factor) || t < 0 || t >= kTimePoints || lock_mem() == nullptr) return;
+  for (int m = t; m >= 0; --m) {
+    float p = get_pr(row, m);
+    if (!in_window(p)) break;
+    set_pr(row, m, p * factor);
+  }
+  unlock_mem();
+}
+
+void RemoveDiscontinuities() {
+  if (d == nullptr || lock_mem() == nullptr) return;
+  auto pass = [](int row) {
+    for (int n = np - 1; n >= 0; --n) {
+      float later = get_pr(row, n + 1);
+      float earlier = get_pr(row, n);
+      if (!in_window(later) || !in_window(earlier)) continue;
+      float ratio = later / earlier;
+      if (ratio >= 0.8f && ratio <= 1.2f) continue;
+      // The packed dates' difference: the day difference within one month.
+      if (static_cast<uint16_t>(d->dates[n + 1] - d->dates[n]) >= 10) continue;
+      PrCorrect(row, ratio, n);
+    }
+  };
+  for (int s = 0; s < kSectors; ++s) pass(kSectorRow0 + s);
+  pass(kMarketRow);
+  unlock_mem();
+}
+
+void ZeroEndPrices() {
+  if (lock_mem() == nullptr) return;
+  int first = store_is_empty() ? 0 : np + 1;
+  for (int r = 0; r < kSlots; ++r)
+    std::memset(price_row(r) + first, 0, (kTimePoints - first) * sizeof(float));
+  unlock_mem();
+  int from = fullns < 0 ? 0 : fullns;
+  if (Alarm != nullptr)
+    for (int i = from; i < kSlots; ++i) Alarm->shareAt[i] = -1;
+  if (rmb != nullptr)
+    for (int i = from; i < kSlots; ++i) clear_results_record(rmb[i]);
+}

@@ -1,0 +1,90 @@
+// Finding, appending, inserting and removing time points for all rows at once.
+#include "store/time_points.h"
+
+#include <cstring>
+
+#include "store/prices.h"
+#include "store/share_store.h"
+
+namespace {
+
+// Sets column t of every row to 0.
+void clear_column(int t) {
+  for (int r = 0; r < kSlots; ++r) set_pr(r, t, 0.0f);
+}
+
+}  // namespace
+
+bool store_is_empty() {
+  return d == nullptr || (np == 0 && d->dates[0] == 0);
+}
+
+int insert_date(DayNumber date) {
+  if (d == nullptr || date == 0 || lock_mem() == nullptr) return -1;
+  int result = -1;
+  if (store_is_empty()) {
+    d->dates[0] = date;
+    result = 0;
+  } else if (np < kMaxNp) {
+    int at = 0;  // the first time point whose date is later
+    while (at <= np && d->dates[at] < date) ++at;
+    if (at > np || d->dates[at] != date) {
+      if (at <= np) {
+        int moved = np - at + 1;
+        for (int r = 0; r < kSlots; ++r) {
+          float* row = price_row(r);
+          std::memmove(row + at + 1, row + at, moved * sizeof(float));
+        }
+        std::memmove(&d->dates[at + 1], &d->dates[at], moved * sizeof(d->dates[0]));
+      }
+      d->dates[at] = date;
+      ++np;
+      result = at;
+    }
+  }
+  unlock_mem();
+  return result;
+}
+
+int CheckAddDate(int clear) {
+  if (d == nullptr || TwoDate == 0) return -1;
+  if (!store_is_empty()) {
+    int found = -1;  // the lowest time point with the date
+    for (int t = np; t >= 0; --t)
+      if (d->dates[t] == TwoDate) found = t;
+    if (found >= 0) return found;
+  }
+  int t = insert_date(TwoDate);
+  if (t < 0) return -1;
+  if (clear != 0 && t != np && lock_mem() != nullptr) {
+    clear_column(t);
+    unlock_mem();
+  }
+  return t;
+}
+
+int delete_time_points(int first, int last) {
+  if (d == nullptr || store_is_empty() || first < 0 || first > last || last > np) return -1;
+  if (lock_mem() == nullptr) return -1;
+  int removed = last - first + 1;
+  int kept_after = np - last;
+  for (int r = 0; r < kSlots; ++r) {
+    float* row = price_row(r);
+    std::memmove(row + first, row + last + 1, kept_after * sizeof(float));
+    std::memset(row + np + 1 - removed, 0, removed * sizeof(float));
+  }
+  std::memmove(&d->dates[first], &d->dates[last + 1], kept_after * sizeof(d->dates[0]));
+  std::memset(&d->dates[np + 1 - removed], 0, removed * sizeof(d->dates[0]));
+  np = static_cast<int16_t>(np - removed < 0 ? 0 : np - removed);
+  unlock_mem();
+  return 0;
+}
+
+int drop_oldest_time_point() {
+  return delete_time_points(0, 0);
+}
+
+void cut_time_points(int new_np) {
+  if (d == nullptr || new_np < -1 || new_np >= np || store_is_empty()) return;
+  delete_time_points(new_np + 1, np);
+}
