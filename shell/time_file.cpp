@@ -1,0 +1,25 @@
+// Writes and reads the date text of "Time.dat".
+#include "shell/time_file.h"
+
+#include <cstdio>
+
+#include "platform/sys/file_util.h"
+
+namespace {
+constexpr size_t kMaxTimeText = 63;  // a date text is at most 11 characters; more is not a date
+}  // namespace
+
+bool write_time_text(const std::string& date_text) {
+  platform::AtomicFile f;
+  return f.open("Time.dat") && f.write(date_text.c_str(), date_text.size() + 1) && f.commit();
+}
+
+std::string read_time_text() {
+  FILE* f = platform::open_file("Time.dat", "rb");
+  if (!f) return {};
+  std::string text;
+  int c;
+  while (text.size() < kMaxTimeText && (c = fgetc(f)) != EOF && c != 0) text.push_back(static_cast<char>(c));
+  fclose(f);
+  return text;
+}

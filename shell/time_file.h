@@ -1,0 +1,13 @@
+// "Time.dat": the date of the last data save, which the daily mode reads at start-up.
+//
+// The file holds the date's text form ("4/7/95", "12/12/100") and its terminating zero byte.
+// Files of earlier versions hold exactly 8 bytes, with no terminator when the text fills them
+// ("12/12/95"); they read the same.
+#pragma once
+
+#include <string>
+
+// Replaces "Time.dat" in the working directory with the text and its terminator, atomically.
+bool write_time_text(const std::string& date_text);
+// The text of "Time.dat" up to its first zero byte or its end; empty when there is no file.
+std::string read_time_text();
