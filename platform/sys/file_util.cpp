@@ -114,14 +114,28 @@ int make_temp_beside(const std::string& path, std::string* temp) {
   return fd;
 }
 
+// The process's file-creation mask, read without changing it (umask() can only read it by
+// setting it, which would race with files created meanwhile by other threads).
+mode_t process_umask() {
+  if (FILE* f = fopen("/proc/self/status", "r")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, f)) found = sscanf(line, "Umask: %o", &mask) == 1;
+    fclose(f);
+    if (found) return static_cast<mode_t>(mask);
+  }
+  mode_t mask = umask(022);
+  umask(mask);
+  return mask;
+}
+
 // The mode a new version of `target` gets: the old file's permission bits, or those of a
 // normally created file (0666 less the umask) when there is none.
 mode_t mode_for(const std::string& target) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(022);
-  umask(mask);
-  return 0666 & ~mask;
+  return 0666 & ~process_umask();
 }
 
 bool copy_into(const std::string& from, int out_fd) {

@@ -168,7 +168,7 @@ TEST_F(FileUtilTest, CommitReplacesTheTargetAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(FileUtilTest, NewFilesGetNormalPermissionsAndReplacementsKeepTheirs) {
-  mode_t old_mask = umask(022);
+  mode_t old_mask = umask(027);
   {
     AtomicFile f;
     ASSERT_TRUE(f.open("fresh.dat"));
@@ -186,7 +186,7 @@ TEST_F(FileUtilTest, NewFilesGetNormalPermissionsAndReplacementsKeepTheirs) {
   umask(old_mask);
   struct stat st {};
   ASSERT_EQ(stat("fresh.dat", &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // 0666 less the umask
   ASSERT_EQ(stat("private.dat", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
