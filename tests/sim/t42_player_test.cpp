@@ -1,0 +1,85 @@
+// The recording player loops a .t42 file packet for packet, as a carousel.
+#include "sim/t42_player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "sim/page_collector.h"
+
+namespace {
+
+std::string recording() { return simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42"; }
+
+std::vector<uint8_t> read_all(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+TEST(T42Player, LoopsTheFilePacketForPacket) {
+  std::vector<uint8_t> file = read_all(recording());
+  ASSERT_EQ(file.size() % 42, 0u);
+  auto player = sim::T42Player::open(recording());
+  ASSERT_TRUE(player);
+  const size_t n = file.size() / 42;
+  EXPECT_EQ(player->packet_count(), n);
+  uint8_t p[42];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(player->next_packet(p));
+      ASSERT_EQ(std::memcmp(p, file.data() + 42 * i, 42), 0) << "pass " << pass << " packet " << i;
+    }
+    EXPECT_EQ(player->passes(), static_cast<uint64_t>(pass + 1));
+  }
+}
+
+TEST(T42Player, AsACarouselItRotatesTheSubpagesOfAPage) {
+  auto player = sim::T42Player::open(recording());
+  ASSERT_TRUE(player);
+  simtest::PageCollector pc;
+  uint8_t p[42];
+  for (size_t i = 0; i < 2 * player->packet_count(); ++i) {
+    ASSERT_TRUE(player->next_packet(p));
+    pc.add(p);
+  }
+  std::vector<int> subs;
+  for (const auto& pg : pc.pages()) {
+    if (pg.page == 0x221) subs.push_back(pg.subcode);
+  }
+  // Sub-pages 1 to 4 come round in the recorded order, then again.
+  ASSERT_EQ(subs.size(), 8u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(subs[i], subs[i + 4]);
+  std::sort(subs.begin(), subs.begin() + 4);
+  EXPECT_EQ(subs[0], 1);
+  EXPECT_EQ(subs[3], 4);
+}
+
+TEST(T42Player, EndsAfterOnePassWhenNotLooping) {
+  std::vector<uint8_t> bytes(3 * 42 + 17, 0x15);  // three packets and a part packet
+  sim::T42Player player(bytes, false);
+  EXPECT_EQ(player.packet_count(), 3u);
+  uint8_t p[42];
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(player.next_packet(p));
+  EXPECT_FALSE(player.next_packet(p));
+  EXPECT_FALSE(player.next_packet(p));
+}
+
+TEST(T42Player, RefusesMissingAndTooShortFiles) {
+  EXPECT_FALSE(sim::T42Player::open("/nonexistent/file.t42"));
+  std::string path = testing::TempDir() + "short.t42";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fwrite("0123456789", 1, 10, f);
+  std::fclose(f);
+  EXPECT_FALSE(sim::T42Player::open(path));
+  std::remove(path.c_str());
+  sim::T42Player empty({}, true);
+  uint8_t p[42];
+  EXPECT_FALSE(empty.next_packet(p));  // nothing to loop: no endless wait
+}
+
+}  // namespace
