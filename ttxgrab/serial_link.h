@@ -38,6 +38,7 @@ class SerialLink final : public AdapterLink {
   void close() override;
 
   bool is_open() const { return port_.is_open(); }
+  int fd() const { return port_.fd(); }  // tests watch replies arrive on it
 
   // The transfers, exposed for tests. send(): flush, write, report a device error.
   bool send(const uint8_t* bytes, size_t n);

@@ -1,0 +1,286 @@
+// The serial link's command bytes, replies, time-out and error paths against a pty peer.
+#include "ttxgrab/serial_link.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/serial_port.h"
+#include "ttxgrab/ttxgrab.h"
+
+namespace ttxgrab_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The adapter's end of the line: collects what the library sends and, once a whole command
+// has come, answers with the scripted reply.
+class Peer {
+ public:
+  bool open() {
+    if (!pty_.open()) return false;
+    int fl = fcntl(pty_.master_fd(), F_GETFL);
+    return fcntl(pty_.master_fd(), F_SETFL, fl | O_NONBLOCK) == 0;
+  }
+  const std::string& path() const { return pty_.slave_path(); }
+  // Replies once `after` bytes have come; hangs up instead when hang_up is set.
+  void expect(size_t after, Bytes reply, bool hang_up = false) {
+    received.clear();
+    after_ = after;
+    reply_ = std::move(reply);
+    hang_up_ = hang_up;
+    armed_ = true;
+  }
+  void hang_up_now() { pty_.close(); }
+  // Runs whenever the library waits (from the clock's sleep).
+  void service() {
+    if (pty_.master_fd() < 0) return;
+    uint8_t buf[256];
+    ssize_t n;
+    while ((n = read(pty_.master_fd(), buf, sizeof buf)) > 0) received.insert(received.end(), buf, buf + n);
+    if (!armed_ || received.size() < after_) return;
+    armed_ = false;
+    if (hang_up_) {
+      pty_.close();
+      return;
+    }
+    if (reply_.empty()) return;
+    ASSERT_EQ(write(pty_.master_fd(), reply_.data(), reply_.size()), static_cast<ssize_t>(reply_.size()));
+    // Wait for the kernel to move the reply to the library's side, so that the fake clock
+    // cannot run out first.
+    for (long i = 0; i < 50000000 && watched_fd >= 0; ++i) {
+      int waiting = 0;
+      if (ioctl(watched_fd, FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(reply_.size())) break;
+      sched_yield();
+    }
+  }
+
+  Bytes received;
+  int watched_fd = -1;
+
+ private:
+  platform::PseudoTerminal pty_;
+  size_t after_ = 0;
+  Bytes reply_;
+  bool hang_up_ = false;
+  bool armed_ = false;
+};
+
+// A fake clock whose waits let the peer answer.
+class PeerClock final : public platform::Clock {
+ public:
+  explicit PeerClock(Peer* p) : peer_(p) {}
+  uint32_t now_ms() override { return fake_.now_ms(); }
+  uint32_t ticks() override { return fake_.ticks(); }
+  platform::LocalTime local_time() override { return fake_.local_time(); }
+  void sleep_ms(uint32_t ms) override {
+    peer_->service();
+    fake_.advance(ms);
+  }
+
+ private:
+  Peer* peer_;
+  platform::FakeClock fake_{0};
+};
+
+struct Shown {
+  int kind;
+  std::string text, caption;
+};
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(peer_.open());
+    platform::set_clock(&clock_);
+    ttxgrab_set_message_hook(
+        [](void* ctx, int kind, const char* text, const char* caption) {
+          static_cast<std::vector<Shown>*>(ctx)->push_back({kind, text ? text : "", caption ? caption : ""});
+        },
+        &shown_);
+    setenv("TTXGRAB_COM2", peer_.path().c_str(), 1);
+    ttxgrab::LinkSettings s;
+    s.port_type = 2;
+    link_.configure(s);
+    peer_.expect(2, {0x5A});
+    ASSERT_EQ(link_.LinkProbe(), 0);
+    EXPECT_EQ(peer_.received, (Bytes{0x00, 0x81}));
+    peer_.watched_fd = link_.fd();
+  }
+  void TearDown() override {
+    link_.close();
+    ttxgrab_set_message_hook(nullptr, nullptr);
+    platform::set_clock(nullptr);
+    unsetenv("TTXGRAB_COM2");
+  }
+  size_t beeps() const {
+    size_t n = 0;
+    for (const Shown& s : shown_) n += s.kind == TTX_MESSAGE_BEEP;
+    return n;
+  }
+  size_t boxes() const { return shown_.size() - beeps(); }
+
+  Peer peer_;
+  PeerClock clock_{&peer_};
+  std::vector<Shown> shown_;
+  ttxgrab::SerialLink link_;
+};
+
+Bytes row_of(uint8_t first) {
+  Bytes r(40);
+  for (int i = 0; i < 40; ++i) r[i] = static_cast<uint8_t>(first + i);
+  return r;
+}
+
+TEST_F(SerialLinkTest, EveryOperationSendsItsBytesAndReadsItsReply) {
+  uint8_t row[40] = {};
+  const uint8_t spec[7] = {1, 0, 2, 0x16, 0x16, 0x16, 0x16};
+  Bytes crc_row = row_of(0);
+  crc_row[38] = 0xAB;
+  crc_row[39] = 0xCD;
+  struct Case {
+    const char* name;
+    std::function<int()> op;
+    Bytes sent;
+    Bytes reply;
+    int result;
+  };
+  const Case cases[] = {
+      {"tune", [&] { return link_.LinkTune(0x1234); }, {0x82, 0x12, 0x34}, {0}, 1},
+      {"settled sends nothing", [&] { return link_.LinkSettled(); }, {}, {}, 1},
+      {"arm", [&] { return link_.LinkArm(2); }, {0x87, 0x02}, {0}, 1},
+      {"hold", [&] { return link_.LinkHold(3); }, {0x88, 0x03}, {0}, 1},
+      {"request", [&] { return link_.LinkRequest(1, spec); }, {0x83, 0x01, 1, 0, 2, 0x16, 0x16, 0x16, 0x16}, {0}, 1},
+      {"found", [&] { return link_.LinkFound(2); }, {0x84, 0x02}, {0x10}, 1},
+      {"not found", [&] { return link_.LinkFound(2); }, {0x84, 0x02}, {0x00}, 0},
+      {"sub-code high then low", [&] { return link_.LinkSubCode(1); }, {0x8A, 0x01}, {0x01, 0x23}, 0x123},
+      {"row", [&] { return link_.LinkReadRow(5, 16, row); }, {0x85, 0x05, 0x10}, row_of(0x20), 1},
+      {"transmitted check word", [&] { return link_.LinkTxCrc(2); }, {0x85, 0x06, 0x10}, crc_row, 0xABCD},
+      {"EEPROM byte", [&] { return link_.LinkReadNvr(0x41); }, {0x93, 0x41}, {0xE7}, 0xE7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    peer_.expect(c.sent.size(), c.reply);
+    EXPECT_EQ(c.op(), c.result);
+    peer_.service();
+    EXPECT_EQ(peer_.received, c.sent);
+  }
+  EXPECT_TRUE(shown_.empty());
+}
+
+// LinkReadRow's and LinkReadPage's buffers.
+TEST_F(SerialLinkTest, RowAndPageReplies) {
+  uint8_t row[40] = {};
+  peer_.expect(3, row_of(0x30));
+  ASSERT_EQ(link_.LinkReadRow(0, 0, row), 1);
+  EXPECT_EQ(Bytes(row, row + 40), row_of(0x30));
+
+  Bytes page(962);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 7);
+  page[960] = 0x4B;
+  page[961] = 0x1D;
+  uint8_t buffer[1040];
+  memset(buffer, 0xEE, sizeof buffer);
+  peer_.expect(2, page);
+  EXPECT_EQ(link_.LinkReadPage(3, buffer), 0x4B1D);
+  EXPECT_EQ(peer_.received, (Bytes{0x86, 0x03}));
+  EXPECT_EQ(Bytes(buffer, buffer + 960), Bytes(page.begin(), page.begin() + 960));
+  EXPECT_EQ(buffer[960], 0xEE) << "rows 24 and 25 are not sent";
+}
+
+TEST_F(SerialLinkTest, NoReplyFailsAfterFiveSecondsWithABeep) {
+  struct Case {
+    const char* name;
+    size_t reply_bytes;  // of the 40 of a row
+  };
+  for (const Case& c : {Case{"silent", 0}, Case{"short reply", 20}}) {
+    SCOPED_TRACE(c.name);
+    shown_.clear();
+    uint8_t row[40];
+    peer_.expect(3, Bytes(c.reply_bytes, 0x41));
+    const uint32_t t0 = platform::now_ms();
+    EXPECT_EQ(link_.LinkReadRow(1, 2, row), 0);
+    const uint32_t waited = platform::now_ms() - t0;
+    EXPECT_GE(waited, 5000u);
+    EXPECT_LT(waited, 5100u);
+    EXPECT_EQ(beeps(), 1u);
+    EXPECT_EQ(boxes(), 0u);
+  }
+  // The late part of the reply was flushed: the next command sees only its own reply.
+  peer_.expect(2, {0x07});
+  EXPECT_EQ(link_.LinkReadNvr(1), 7);
+}
+
+TEST_F(SerialLinkTest, HangUpDuringReplyShowsCommsErrorAndBeeps) {
+  uint8_t row[40];
+  memset(row, 0x55, sizeof row);
+  peer_.expect(3, {}, /*hang_up=*/true);
+  EXPECT_EQ(link_.LinkReadRow(1, 2, row), 0);
+  EXPECT_LT(platform::now_ms(), 5000u) << "a hang-up ends the wait";
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].kind, TTX_MESSAGE_ERROR);
+  EXPECT_EQ(shown_[0].text, "Teletext serial comms error.");
+  EXPECT_EQ(shown_[0].caption, "TTXGRAB.DLL");
+  EXPECT_EQ(shown_[1].kind, TTX_MESSAGE_BEEP);
+  EXPECT_EQ(row[0], 0);
+}
+
+TEST_F(SerialLinkTest, WriteFailureShowsCommsError) {
+  peer_.hang_up_now();
+  EXPECT_EQ(link_.LinkArm(0), 0);
+  ASSERT_GE(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "Teletext serial comms error.");
+  EXPECT_EQ(shown_[0].caption, "TTXGRAB.DLL");
+}
+
+TEST_F(SerialLinkTest, CloseEndsTheLinkQuietly) {
+  link_.close();
+  EXPECT_FALSE(link_.is_open());
+  EXPECT_EQ(link_.LinkArm(0), 0);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST(SerialLinkPorts, PortTypeOutsideOneToFourIsRefused) {
+  std::vector<Shown> shown;
+  ttxgrab_set_message_hook(
+      [](void* ctx, int kind, const char* text, const char* caption) {
+        static_cast<std::vector<Shown>*>(ctx)->push_back({kind, text ? text : "", caption ? caption : ""});
+      },
+      &shown);
+  for (int type : {5, 255}) {
+    SCOPED_TRACE(type);
+    shown.clear();
+    ttxgrab::SerialLink link;
+    ttxgrab::LinkSettings s;
+    s.port_type = type;
+    link.configure(s);
+    EXPECT_NE(link.LinkProbe(), 0);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Can't open Com port");
+    EXPECT_EQ(shown[0].caption, "TTXGRAB.DLL");
+  }
+  ttxgrab_set_message_hook(nullptr, nullptr);
+}
+
+TEST(SerialLinkPorts, ComDevicePaths) {
+  unsetenv("TTXGRAB_COM1");
+  unsetenv("TTXGRAB_COM4");
+  setenv("TTXGRAB_COM3", "/tmp/adapter-pty", 1);
+  EXPECT_EQ(ttxgrab::com_device_path(1), "/dev/ttyS0");
+  EXPECT_EQ(ttxgrab::com_device_path(3), "/tmp/adapter-pty");
+  EXPECT_EQ(ttxgrab::com_device_path(4), "/dev/ttyS3");
+  EXPECT_EQ(ttxgrab::com_device_path(0), "");
+  EXPECT_EQ(ttxgrab::com_device_path(5), "");
+  unsetenv("TTXGRAB_COM3");
+}
+
+}  // namespace
+}  // namespace ttxgrab_test
