@@ -1,0 +1,71 @@
+// Automation: the one seam through which tests and unattended runs answer and drive the interface.
+//
+// Message boxes: every box is recorded; a queued answer (oldest first) or, failing that, the box
+// policy answers it without showing it. On the offscreen platform a box nobody answers is answered
+// with its first button (Ok / Yes) and a warning on stderr, so a headless run never hangs.
+// Dialogs: an action queued for a dialog name runs once that dialog has opened (after InitDialog,
+// inside its modal loop); the action drives it with click/type/select/... below, which go through
+// the real controls and therefore reach the dialog procedure as the user's input would.
+// Pop-up menus and file dialogs take queued answers too.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+
+namespace ui::automation {
+
+struct BoxRecord {
+  std::string caption;
+  std::string text;
+  BoxStyle style;
+  BoxAnswer answer;
+};
+
+// --- message boxes
+void queue_box_answer(BoxAnswer a);
+int queued_box_answers();
+const std::vector<BoxRecord>& boxes();
+void clear_boxes();
+// The unattended policy: answers every box not answered from the queue (empty function: none).
+using BoxPolicy = std::function<BoxAnswer(const std::string& caption, const std::string& text, BoxStyle style)>;
+void set_box_policy(BoxPolicy policy);
+bool has_box_policy();
+int beeps();
+
+// --- dialogs
+using DialogAction = std::function<void(Window dlg)>;
+// Runs action once, when a dialog of this template name next opens (names match exactly).
+void on_dialog(const std::string& name, DialogAction action);
+int pending_dialog_actions();
+// Driving an open dialog. Each answers false when the control is missing, hidden-disabled or of the
+// wrong kind.
+bool click(Window dlg, int id);                            // buttons (check boxes toggle)
+bool double_click(Window dlg, int id);                     // list boxes: the selected entry
+bool type(Window dlg, int id, const std::string& text);    // edits and drop-downs with edit
+bool select(Window dlg, int id, int index);                // list boxes and drop-downs, as the user
+bool select_text(Window dlg, int id, const std::string& prefix);  // the first entry with this prefix
+bool scroll(Window dlg, int id, ScrollCode code, int thumb = 0);
+std::string text(Window dlg, int id);
+bool close(Window dlg);  // the close request (as the title bar's close box)
+
+// --- pop-up menus and file dialogs
+void queue_popup_choice(int id);  // 0 = cancel the menu
+void queue_file_answer(const std::string& path);  // "" = cancel the dialog
+int queued_file_answers();
+
+// --- the program
+// Sends Command(id) as the menu bar would; false when w has no such enabled menu item.
+bool menu_command(Window w, int id);
+// Delivers everything waiting (Qt events and queued messages) until nothing is left.
+void wait_idle();
+// Saves the window (frame, with its children) as PNG.
+bool capture_png(Window w, const std::string& path);
+// Clears every queue, record and policy (tests call it in their fixtures).
+void reset();
+
+}  // namespace ui::automation

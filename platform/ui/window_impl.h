@@ -1,0 +1,108 @@
+// Internals shared by the window layer's files: the window table, the client widget, the loop.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
+
+class QMenuBar;
+class QAction;
+
+namespace ui::detail {
+
+struct WindowRec {
+  Window handle = 0;
+  Window parent = 0;
+  int id = 0;
+  bool is_control = false;
+  bool is_dialog = false;
+  bool top_level = false;
+  ControlKind kind = ControlKind::StaticText;
+  WindowProc proc;
+  QPointer<QWidget> frame;   // the top-level widget (QMainWindow, QDialog) or the control / child itself
+  QPointer<QWidget> client;  // where children live and painting happens
+  QImage surface;            // what the procedure drew; kept across resizes
+  std::intptr_t user_data = 0;
+  // Dialogs.
+  std::string dialog_name;
+  bool dialog_running = false;
+  bool dialog_ended = false;
+  LParam dialog_result = 0;
+  int unit_x = 0, unit_y = 0;  // pixels per 4 x units and per 8 y units
+  // Controls.
+  int radio_group = 0;
+  bool pressed = false;  // push buttons shown pressed by set_check
+  // Menu bar.
+  QMenuBar* menubar = nullptr;
+  std::map<int, QAction*> menu_actions;
+  // The controls made in this window, in creation order.
+  std::vector<Window> controls;
+};
+
+WindowRec* rec(Window w);
+// Allocates a handle (not yet registered).
+Window new_handle();
+WindowRec& register_window(Window h);
+void tag_widget(QWidget* w, Window h);
+
+// Counts a message taken from the queue (posted, timer, user input, automation input): the modal
+// loops send EnterIdle when their queue runs dry after such a message.
+void note_activity();
+
+// Queues a function for the running loop (the automation's dialog actions).
+void post_task(std::function<void()> task);
+
+struct LoopSpec {
+  std::function<bool()> done;
+  Window idle_owner = 0;
+  IdleSource idle_source = IdleSource::Dialog;
+  Window idle_dialog = 0;
+};
+// Runs a modal loop until spec.done() (or a quit request).
+void run_loop(const LoopSpec& spec);
+bool quit_pending();
+
+// The widget where a window draws: sized to its client area, painted under its children.
+class ClientWidget : public QWidget {
+ public:
+  ClientWidget(Window h, QWidget* parent);
+  Window handle() const { return handle_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+ private:
+  void mouse(Msg m, QMouseEvent* e);
+  Window handle_;
+};
+
+// Grows a window's surface to its client size, keeping what was drawn.
+void fit_surface(WindowRec& r);
+// Mouse messages of a drawing area go to its own procedure, or to its parent in the parent's pixels.
+void route_mouse(Window w, Msg m, WParam flags, int x, int y);
+// Character code and key flags of a key event (0 when it gives no character).
+int char_of(const QKeyEvent* e, std::uint32_t* flags);
+std::uint32_t flags_of(Qt::KeyboardModifiers m, Qt::MouseButtons b);
+
+// Hooks of the other files, called when a window goes.
+void forget_menus(Window w);
+// The automation's dialog actions, run once a dialog has opened.
+void automation_dialog_opened(Window dlg);
+
+}  // namespace ui::detail
