@@ -48,11 +48,48 @@ void store_averages(int t, const double sums[kSectors + 1], double total, bool w
   set_pr(kMarketRow, t, n != 0 ? static_cast<float>(total / n) : 0.0f);
 }
 
+// The full run's sums for a tile of consecutive time points. A step walks every share row at a
+// stride of 1000 bytes; summing one cache line (16 time points) of each row at once reads the
+// 2.4 MB matrix once instead of touching each line 16 times.
+constexpr int kTile = 16;
+struct SumTile {
+  int first = 0;
+  int count = 0;  // 0 = nothing cached
+  double sums[kSectors + 1][kTile];
+} tile;
+
+// Adds one full tile of a row's clamped prices to a sector's sums; fixed length and no aliasing,
+// so the compiler vectorises it.
+void add_tile(float* __restrict acc, const float* __restrict row) {
+  for (int k = 0; k < kTile; ++k) acc[k] += clamp_price(row[k]);
+}
+
+// Sums time points t..t+15 (at most np) of every slot in use into tile, by sector.
+void sum_tile(int t) {
+  tile.first = t;
+  tile.count = np - t + 1 < kTile ? np - t + 1 : kTile;
+  float acc[kSectors + 1][kTile] = {};
+  for (int i = 0, n = slots_in_use(); i < n; ++i) {
+    int s = d->sector[i];
+    if (s < 0 || s >= kSectors) s = kOutOfRangeSector;  // start rewrote these; never index outside
+    const float* row = price_row(i) + t;
+    float* a = acc[s];
+    if (tile.count == kTile) {
+      add_tile(a, row);
+    } else {
+      for (int k = 0; k < tile.count; ++k) a[k] += clamp_price(row[k]);
+    }
+  }
+  for (int s = 0; s <= kSectors; ++s)
+    for (int k = 0; k < kTile; ++k) tile.sums[s][k] = acc[s][k];
+}
+
 }  // namespace
 
 bool full_average_start() {
   if (d == nullptr || oth == nullptr || lock_mem() == nullptr) return false;
   clear_average_rows(0, np);
+  tile.count = 0;
   std::memset(oth->sectorCount, 0, sizeof oth->sectorCount);
   for (int i = 0, n = slots_in_use(); i < n; ++i) {
     int s = checked_sector(i);
@@ -63,13 +100,11 @@ bool full_average_start() {
 
 void full_average_step(int t) {
   if (t < 0 || t > np || pr1 == nullptr || pr2 == nullptr) return;
-  double sums[kSectors + 1] = {};
+  if (t < tile.first || t >= tile.first + tile.count) sum_tile(t);
+  const int k = t - tile.first;
+  double sums[kSectors + 1];
   double total = 0.0;
-  for (int i = 0, n = slots_in_use(); i < n; ++i) {
-    double p = clamp_price(price_row(i)[t]);
-    total += p;
-    sums[checked_sector(i)] += p;
-  }
+  for (int s = 0; s <= kSectors; ++s) total += sums[s] = tile.sums[s][k];
   store_averages(t, sums, total, false);
 }
 
