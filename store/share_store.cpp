@@ -1,6 +1,7 @@
 // The store's blocks, counters and globals, their allocation and the empty-store reset.
 #include "store/share_store.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,8 +58,10 @@ void alert_to_stderr(const char* text) {
 
 void (*store_alert)(const char* text) = alert_to_stderr;
 
+size_t alloc_buf_limit = SIZE_MAX;
+
 void* alloc_buf(size_t bytes, MemHandle* handle) {
-  void* p = bytes == 0 ? nullptr : std::calloc(1, bytes);
+  void* p = bytes == 0 || bytes > alloc_buf_limit ? nullptr : std::calloc(1, bytes);
   if (p == nullptr) store_alert("Not enough memory");
   if (handle != nullptr) *handle = p;
   return p;

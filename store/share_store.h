@@ -112,7 +112,9 @@ struct ResultsYear {
   uint8_t type;    // 0 when empty
 };
 
-// A company's results record (264 bytes); block rmb holds 2500 of them.
+// A company's results record (264 bytes); block rmb holds 2500 of them. numShares, the dividends
+// and the years' figures lie at odd offsets: read them by value, never bind a reference or
+// pointer to them (std::min, EXPECT_EQ and the like take references; copy the field first).
 struct ResultsRecord {
   char fullName[21];
   uint8_t reserved;
@@ -276,6 +278,9 @@ using MemHandle = void*;
 // Allocates one zeroed block of the given size and stores its handle; on failure alerts
 // "Not enough memory", sets *handle to null and returns null.
 void* alloc_buf(size_t bytes, MemHandle* handle);
+// The largest block alloc_buf grants (no limit by default); tests lower it to play a machine
+// short of memory.
+extern size_t alloc_buf_limit;
 // Frees a block from alloc_buf; a null handle is ignored.
 void unalloc_buf(MemHandle handle);
 

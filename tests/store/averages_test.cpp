@@ -217,10 +217,10 @@ TEST_F(AveragesTest, ZeroEndPricesClearsBeyondTheLastTimePoint) {
   EXPECT_EQ(Alarm->shareAt[1], 1);
   EXPECT_EQ(Alarm->shareAt[2], -1);
   EXPECT_EQ(Alarm->shareAt[2499], -1);
-  EXPECT_EQ(rmb[1].numShares, 1000) << "records of shares in use are kept";
-  EXPECT_EQ(rmb[2].numShares, 0);
+  EXPECT_EQ(+rmb[1].numShares, 1000) << "records of shares in use are kept";
+  EXPECT_EQ(+rmb[2].numShares, 0);
   EXPECT_STREQ(rmb[2].fullName, "CO");
-  EXPECT_EQ(rmb[2499].numShares, 0);
+  EXPECT_EQ(+rmb[2499].numShares, 0);
   EXPECT_EQ(store_invariant_error(), nullptr);
 }
 

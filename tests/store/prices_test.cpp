@@ -1,5 +1,6 @@
 // Price access: the clamp, the two blocks, range checks and the missing-block answers.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -105,14 +106,33 @@ TEST_F(PricesTest, MissingBlocksAnswerMinusOneAndStoreNothing) {
 
 TEST_F(PricesTest, AllocationFailureAlertsAndAnswersNull) {
   MemHandle h = reinterpret_cast<MemHandle>(1);
-  EXPECT_EQ(alloc_buf(std::numeric_limits<size_t>::max(), &h), nullptr);
+  alloc_buf_limit = 1000;
+  EXPECT_EQ(alloc_buf(1001, &h), nullptr);
   EXPECT_EQ(h, nullptr);
   ASSERT_EQ(alerts().size(), 1u);
   EXPECT_EQ(alerts()[0], "Not enough memory");
-  void* p = alloc_buf(64, &h);
+  void* p = alloc_buf(1000, &h);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(h, p);
   unalloc_buf(h);
+  alloc_buf_limit = SIZE_MAX;
+}
+
+TEST_F(PricesTest, StoreAllocationStopsAtTheFirstFailure) {
+  free_store();
+  alerts().clear();
+  alloc_buf_limit = kPriceBlockAlloc - 1;  // the first block asked for does not fit
+  EXPECT_FALSE(alloc_store());
+  alloc_buf_limit = SIZE_MAX;
+  EXPECT_EQ(alerts().size(), 1u);
+  EXPECT_EQ(lalloc, 0);
+  EXPECT_EQ(pr1, nullptr);
+  EXPECT_EQ(d, nullptr);
+  EXPECT_EQ(Alarm, nullptr);
+  EXPECT_EQ(get_prices(0, 0), -1.0f);
+  InitData();  // harmless without blocks
+  ASSERT_TRUE(alloc_store());
+  EXPECT_EQ(lalloc, 1);
 }
 
 }  // namespace

@@ -86,22 +86,23 @@ TEST_F(ShareStoreTest, ResultsRecordEmptyStateKeepsNameAndDividends) {
   r.interimDiv = 1.5f;
   r.finalDiv = 2.5f;
   clear_results_record(r);
+  // Unary + copies the packed, possibly misaligned fields before gtest binds a reference.
   EXPECT_STREQ(r.fullName, "ACME HOLDINGS");
-  EXPECT_EQ(r.reserved, 0x5a);
-  EXPECT_EQ(r.interimDiv, 1.5f);
-  EXPECT_EQ(r.finalDiv, 2.5f);
-  EXPECT_EQ(r.yearEndMonth, 1);
-  EXPECT_EQ(r.finalMonth, 1);
-  EXPECT_EQ(r.interimMonth, 1);
-  EXPECT_EQ(r.numShares, 0);
-  EXPECT_EQ(r.notes[0], '\0');
+  EXPECT_EQ(+r.reserved, 0x5a);
+  EXPECT_EQ(+r.interimDiv, 1.5f);
+  EXPECT_EQ(+r.finalDiv, 2.5f);
+  EXPECT_EQ(+r.yearEndMonth, 1);
+  EXPECT_EQ(+r.finalMonth, 1);
+  EXPECT_EQ(+r.interimMonth, 1);
+  EXPECT_EQ(+r.numShares, 0);
+  EXPECT_EQ(+r.notes[0], '\0');
   for (const ResultsYear& y : r.years) {
-    EXPECT_EQ(y.year, 0);
-    EXPECT_EQ(y.turnover, 0.0f);
-    EXPECT_EQ(y.profit, 0.0f);
-    EXPECT_EQ(y.eps, 0.0f);
-    EXPECT_EQ(y.dividend, 0.0f);
-    EXPECT_EQ(y.type, 0);
+    EXPECT_EQ(+y.year, 0);
+    EXPECT_EQ(+y.turnover, 0.0f);
+    EXPECT_EQ(+y.profit, 0.0f);
+    EXPECT_EQ(+y.eps, 0.0f);
+    EXPECT_EQ(+y.dividend, 0.0f);
+    EXPECT_EQ(+y.type, 0);
   }
 }
 
