@@ -67,7 +67,8 @@ void add_tile(float* __restrict acc, const float* __restrict row) {
 // Sums time points t..t+15 (at most np) of every slot in use into tile, by sector.
 void sum_tile(int t) {
   tile.first = t;
-  tile.count = np - t + 1 < kTile ? np - t + 1 : kTile;
+  const int last = np < kMaxNp ? np : kMaxNp;
+  tile.count = last - t + 1 < kTile ? last - t + 1 : kTile;
   float acc[kSectors + 1][kTile] = {};
   for (int i = 0, n = slots_in_use(); i < n; ++i) {
     int s = d->sector[i];
@@ -87,7 +88,7 @@ void sum_tile(int t) {
 }  // namespace
 
 bool full_average_start() {
-  if (d == nullptr || oth == nullptr || lock_mem() == nullptr) return false;
+  if (d == nullptr || oth == nullptr || !np_in_range() || lock_mem() == nullptr) return false;
   clear_average_rows(0, np);
   tile.count = 0;
   std::memset(oth->sectorCount, 0, sizeof oth->sectorCount);
@@ -99,7 +100,9 @@ bool full_average_start() {
 }
 
 void full_average_step(int t) {
-  if (t < 0 || t > np || pr1 == nullptr || pr2 == nullptr) return;
+  if (t < 0 || t > np || t >= kTimePoints || pr1 == nullptr || pr2 == nullptr || d == nullptr ||
+      oth == nullptr)
+    return;
   if (t < tile.first || t >= tile.first + tile.count) sum_tile(t);
   const int k = t - tile.first;
   double sums[kSectors + 1];
@@ -114,14 +117,14 @@ void full_average_finish() {
 }
 
 bool update_average_start() {
-  if (d == nullptr || oth == nullptr || lock_mem() == nullptr) return false;
+  if (d == nullptr || oth == nullptr || !np_in_range() || lock_mem() == nullptr) return false;
   clear_average_rows(np, np);
   std::memset(oth->sectorCount, 0, sizeof oth->sectorCount);
   return true;
 }
 
 void update_average_step() {
-  if (pr1 == nullptr || pr2 == nullptr) return;
+  if (pr1 == nullptr || pr2 == nullptr || d == nullptr || oth == nullptr || !np_in_range()) return;
   const int t = np;
   double sums[kSectors + 1] = {};
   double total = 0.0;
@@ -174,7 +177,7 @@ void PrCorrect(int row, float factor, int t) {
 }
 
 void RemoveDiscontinuities() {
-  if (d == nullptr || lock_mem() == nullptr) return;
+  if (d == nullptr || !np_in_range() || lock_mem() == nullptr) return;
   auto pass = [](int row) {
     for (int n = np - 1; n >= 0; --n) {
       float later = get_pr(row, n + 1);
@@ -193,11 +196,13 @@ void RemoveDiscontinuities() {
 }
 
 void ZeroEndPrices() {
-  if (lock_mem() == nullptr) return;
-  int first = store_is_empty() ? 0 : np + 1;
-  for (int r = 0; r < kSlots; ++r)
-    std::memset(price_row(r) + first, 0, (kTimePoints - first) * sizeof(float));
-  unlock_mem();
+  // An impossible np (from a file) clears no prices; an empty store has column 0 cleared too.
+  if (np_in_range() && lock_mem() != nullptr) {
+    int first = store_is_empty() ? 0 : np + 1;
+    for (int r = 0; r < kSlots; ++r)
+      std::memset(price_row(r) + first, 0, (kTimePoints - first) * sizeof(float));
+    unlock_mem();
+  }
   int from = fullns < 0 ? 0 : fullns;
   if (Alarm != nullptr)
     for (int i = from; i < kSlots; ++i) Alarm->shareAt[i] = -1;

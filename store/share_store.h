@@ -268,6 +268,22 @@ extern int16_t dp[5];            // pruning: last-period separation, previous se
                                  // last-period length, previous-period length (days)
 extern int16_t slookup[kSlots];  // share slot of each results record, -1 = none
 
+// True when np lies in 0..249. np may come from a file; code that indexes by it checks this first
+// and does nothing otherwise.
+inline bool np_in_range() {
+  return np >= 0 && np <= kMaxNp;
+}
+
+// A slot holding a share: below fullns, with a name that is neither empty nor marked deleted.
+inline bool share_in_use(int slot) {
+  return d2 != nullptr && slot >= 0 && slot < fullns && slot < kSlots && d2->shareName[slot][0] != '\0' &&
+         d2->shareName[slot][0] != '?';
+}
+// A slot whose share was deleted (its name begins with '?').
+inline bool share_deleted(int slot) {
+  return d2 != nullptr && slot >= 0 && slot < kSlots && d2->shareName[slot][0] == '?';
+}
+
 // Reports a failure the user must see ("Not enough memory", "Invalid Price"). Writes to stderr
 // until the shell installs its message box.
 extern void (*store_alert)(const char* text);

@@ -20,7 +20,7 @@ bool store_is_empty() {
 }
 
 int insert_date(DayNumber date) {
-  if (d == nullptr || date == 0 || lock_mem() == nullptr) return -1;
+  if (d == nullptr || date == 0 || !np_in_range() || lock_mem() == nullptr) return -1;
   int result = -1;
   if (store_is_empty()) {
     d->dates[0] = date;
@@ -47,7 +47,7 @@ int insert_date(DayNumber date) {
 }
 
 int CheckAddDate(int clear) {
-  if (d == nullptr || TwoDate == 0) return -1;
+  if (d == nullptr || TwoDate == 0 || !np_in_range()) return -1;
   if (!store_is_empty()) {
     int found = -1;  // the lowest time point with the date
     for (int t = np; t >= 0; --t)
@@ -64,7 +64,7 @@ int CheckAddDate(int clear) {
 }
 
 int delete_time_points(int first, int last) {
-  if (d == nullptr || store_is_empty() || first < 0 || first > last || last > np) return -1;
+  if (d == nullptr || !np_in_range() || store_is_empty() || first < 0 || first > last || last > np) return -1;
   if (lock_mem() == nullptr) return -1;
   int removed = last - first + 1;
   int kept_after = np - last;

@@ -224,4 +224,27 @@ TEST_F(AveragesTest, ZeroEndPricesClearsBeyondTheLastTimePoint) {
   EXPECT_EQ(store_invariant_error(), nullptr);
 }
 
+TEST_F(AveragesTest, CountersFromACorruptFileAddressNothing) {
+  set_dates({"1/2/95", "2/2/95"});
+  use_slots(1);
+  share(0, 3, {1, 2});
+  for (int bad : {-5, 250, 32767}) {
+    SCOPED_TRACE(bad);
+    np = static_cast<int16_t>(bad);
+    bAvg = 0;
+    pavg();
+    pavgupd();
+    EXPECT_EQ(bAvg, 0) << "no run may claim the averages are current";
+    full_average_step(249);
+    update_average_step();
+    RemoveDiscontinuities();
+    ZeroEndPrices();
+  }
+  EXPECT_EQ(get_pr(0, 1), 2.0f) << "an impossible np clears no prices";
+  fullns = 32000;  // slots beyond the store are never summed
+  np = 1;
+  pavg();
+  EXPECT_EQ(bAvg, 1);
+}
+
 }  // namespace

@@ -116,4 +116,22 @@ TEST_F(ShareStoreTest, InvariantCheckSeesBrokenStores) {
   EXPECT_NE(store_invariant_error(), nullptr);
 }
 
+TEST_F(ShareStoreTest, DeletedAndUnusedSlots) {
+  use_slots(3);
+  std::strcpy(d2->shareName[0], "ALPHA");
+  std::strcpy(d2->shareName[1], "?ETA");  // deleted: the first letter is kept in byte 11
+  d2->shareName[1][kDeletedCharByte] = 'B';
+  std::strcpy(d2->shareName[3], "BEYOND");  // above fullns
+  struct Case {
+    int slot;
+    bool in_use, deleted;
+  } cases[] = {{0, true, false},  {1, false, true},   {2, false, false},
+               {3, false, false}, {-1, false, false}, {2500, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    EXPECT_EQ(share_in_use(c.slot), c.in_use);
+    EXPECT_EQ(share_deleted(c.slot), c.deleted);
+  }
+}
+
 }  // namespace

@@ -202,4 +202,21 @@ TEST_F(ThreeDays, DeletingARangeInTheMiddle) {
   EXPECT_EQ(store_invariant_error(), nullptr);
 }
 
+TEST_F(ThreeDays, CountersFromACorruptFileAddressNothing) {
+  // np comes from the data file; an impossible value must not let any routine index by it.
+  for (int bad : {-5, 250, 32767}) {
+    SCOPED_TRACE(bad);
+    np = static_cast<int16_t>(bad);
+    TwoDate = datetoi("7/2/95");
+    EXPECT_EQ(CheckAddDate(1), -1);
+    EXPECT_EQ(insert_date(datetoi("2/2/95")), -1);
+    EXPECT_EQ(drop_oldest_time_point(), -1);
+    EXPECT_EQ(delete_time_points(0, 1), -1);
+    cut_time_points(0);
+    EXPECT_EQ(np, bad);
+  }
+  np = 2;
+  EXPECT_EQ(row_values(2), (std::vector<float>{3, 4, 5}));
+}
+
 }  // namespace
