@@ -1,0 +1,235 @@
+// Loading and saving the share data file by mode; Open, Save as, Read Backup, the save sequences.
+#include "files/data_file.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "files/alarm_file.h"
+#include "files/data_transfer.h"
+#include "files/file_ui.h"
+#include "platform/sys/file_util.h"
+#include "store/share_store.h"
+
+int16_t bDoBackup = 0;
+
+namespace files {
+namespace {
+
+const char kReadWriteError[] = "Error reading/writing file";
+const char kDiskFull[] = "Error writing- Disk Full";
+const char kWrongVersion[] = "Data is the wrong version-converting";
+
+std::string format(const char* fmt, ...) {
+  char buf[512];
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return buf;
+}
+
+int version_of_mode(int mode) {
+  return (mode == kLoadV4 || mode == kSaveV4) ? 4 : 5;
+}
+std::string base_of_mode(int mode) {
+  return version_of_mode(mode) == 4 ? "SBDATA" : "SLDATA";
+}
+
+// The open and save dialogs remember the last name chosen.
+std::string& last_dialog_name() {
+  static std::string name;
+  return name;
+}
+
+FileDialogRequest data_dialog(const char* title) {
+  FileDialogRequest r;
+  r.title = title;
+  r.default_ext = "DAT";
+  r.filters = {{"Data Files (*.DAT)", "*.*"}, {"Backup Files (*.BAK)", "*.BAK"}};
+  r.path_must_exist = true;
+  r.hide_read_only = true;
+  r.max_path = 256;
+  return r;
+}
+
+// Shows a dialog; empty on Cancel, and a failed dialog is reported with its error number.
+std::string ask_for_file(const std::function<FileDialogResult(const FileDialogRequest&)>& dialog,
+                         const FileDialogRequest& request) {
+  if (!dialog) return "";
+  const FileDialogResult result = dialog(request);
+  if (result.error != 0) {
+    ui_warning("WARNING", format("GetOpenFileName returned Error #%ld", result.error));
+    return "";
+  }
+  if (!result.path.empty()) last_dialog_name() = result.path;
+  return result.path;
+}
+
+// Opens base.DAT, asking to retry while it is missing; null when the user gives up.
+FILE* open_with_retry(const std::string& base) {
+  for (;;) {
+    if (FILE* f = platform::open_file(base + ".DAT", "rb")) return f;
+    if (!ui_question("Cannot find input file \nSwap disks if necessary \nContinue")) return nullptr;
+  }
+}
+
+int load(FILE* file, int mode, bool may_redirect) {
+  if (file == nullptr) return -1;
+  if (d == nullptr) {
+    fclose(file);
+    return -1;
+  }
+  int16_t version = 0;
+  if (fread(&version, 2, 1, file) != 1) {
+    fclose(file);
+    ui_alert(kReadWriteError);
+    return -1;
+  }
+  if (version != version_of_mode(mode)) {
+    ui_alert(kWrongVersion);
+    fclose(file);
+    if (!may_redirect || (version != 4 && version != 5)) return -1;
+    const int new_mode = version == 4 ? kLoadV4 : kLoadV5;
+    return load(open_with_retry(base_of_mode(new_mode)), new_mode, false);
+  }
+
+  DataHeader h;
+  h.version = version;
+  int16_t words[3];
+  if (fread(words, 2, 3, file) != 3) {
+    fclose(file);
+    ui_alert(kReadWriteError);
+    return -1;
+  }
+  h.np = words[0];
+  h.ns = words[1];
+  h.nns = words[2];
+  if (!header_fits_store(h)) {
+    fclose(file);
+    ui_alert(kReadWriteError);
+    return -1;
+  }
+  np = h.np;
+  ns = fullns = h.ns;
+  nns = h.nns;
+  ui_report(format("Loaded %d shares each with %d time points\r\n", nns, np));
+
+  DataLoad steps(file, h.version);
+  run_with_progress(steps);
+  // Whatever arrived, no index in it may point outside its array.
+  check_loaded_blocks();
+  if (h.version == 5) derive_holding_counts();
+  if (!steps.ok()) {
+    ui_alert(kReadWriteError);
+    return -1;
+  }
+  return 0;
+}
+
+// nns: display positions before the first -1 of shareAt, at most ns.
+void count_display_order() {
+  int n = 0;
+  while (n < ns && n < kSlots && Alarm->shareAt[n] != -1) ++n;
+  nns = int16_t(n);
+}
+
+// Writes the store through an opened AtomicFile from the header on; false after one message.
+bool write_store(platform::AtomicFile& file, int version, const std::string& backup) {
+  count_display_order();
+  ui_report(format("Save %d shares each with %d time points\r\n", nns, np));
+  DataSave steps(file, version, backup);
+  run_with_progress(steps);
+  if (!steps.ok()) {
+    ui_alert(kReadWriteError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace files
+
+using namespace files;
+
+int fbinp(FILE* file, int mode) {
+  return load(file, mode, true);
+}
+
+int pbin(int mode) {
+  FILE* f = open_with_retry(base_of_mode(mode));
+  if (f == nullptr) return -1;
+  return fbinp(f, mode);
+}
+
+int pout(int mode) {
+  if (d == nullptr) return -1;
+  const std::string base = base_of_mode(mode);
+  const std::string dat = platform::resolve_path(base + ".DAT");
+  const std::string bak = bDoBackup ? platform::resolve_path(base + ".BAK") : std::string();
+  platform::AtomicFile file;
+  if (!file.open(dat)) {
+    // The live file and its backup are left exactly as they were.
+    ui_alert(kDiskFull);
+    return -1;
+  }
+  return write_store(file, version_of_mode(mode), bak) ? 0 : -1;
+}
+
+int pinbak(int mode) {
+  if (!ui_question("Loading Backup destroys currrent data\n Continue?")) return 1;
+  zero_data();
+  const std::string name = base_of_mode(mode) + ".BAK";
+  FILE* f = platform::open_file(name, "rb");
+  if (f == nullptr) {
+    ui_alert("Backup file " + name + " is missing");
+    return -1;
+  }
+  return load(f, version_of_mode(mode) == 4 ? kLoadV4 : kLoadV5, true);
+}
+
+int SelectFile(int /*mode*/) {
+  FileDialogRequest request = data_dialog("Open Share Data File");
+  request.initial_name = "*.DAT";
+  request.must_exist = true;
+  const std::string path = ask_for_file(file_ui().choose_file_to_open, request);
+  if (path.empty()) return 0;
+  FILE* f = platform::open_file(path, "rb");
+  if (f == nullptr) {
+    ui_alert("Could not find input data file");
+    return 0;
+  }
+  zero_data();
+  return load(f, kLoadV5, true) == 0 ? 1 : 0;
+}
+
+int SelectFileSave(int /*mode*/) {
+  FileDialogRequest request = data_dialog("Save Share Data File");
+  request.initial_name = last_dialog_name();
+  request.overwrite_prompt = true;
+  const std::string path = ask_for_file(file_ui().choose_file_to_save, request);
+  if (path.empty()) return 0;
+  platform::AtomicFile file;
+  if (d == nullptr || !file.open(path)) {
+    ui_alert("Could not open output data file");
+    return 0;
+  }
+  ui_report(format("Save %d shares each with %d time points to file %s\r\n", ns, np, path.c_str()));
+  if (!write_store(file, 5, "")) return 0;
+  data_changed = 0;
+  return 1;
+}
+
+bool save_data_files(const std::function<bool()>& save_date) {
+  if (pout(kSaveV5) != 0) return false;
+  if (save_date && !save_date()) return false;
+  if (AlarmOut() != 0) return false;
+  data_changed = 0;
+  return true;
+}
+
+bool save_at_exit(const std::function<bool()>& save_date) {
+  if (!data_changed) return true;
+  if (!ui_question("You may need to save the data.\nSave Now?")) return true;
+  if (!save_data_files(save_date)) return false;
+  return pout(kSaveV4) == 0;
+}
