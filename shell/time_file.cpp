@@ -23,3 +23,14 @@ std::string read_time_text() {
   fclose(f);
   return text;
 }
+
+int SaveDate() {
+  char text[kDateTextSize];
+  datetoa(text, Gettime());
+  return write_time_text(text) ? 1 : 0;
+}
+
+DayNumber read_last_save_date() {
+  std::string text = read_time_text();
+  return text.empty() ? 0 : datetoi(text.c_str());
+}

@@ -7,7 +7,18 @@
 
 #include <string>
 
+#include "store/dates.h"
+
+// The date of the last save read from "Time.dat" at start-up (daily modes), later the date of
+// the last daily load; 0 = none, and then no daily load runs.
+inline DayNumber lastddate = 0;
+
 // Replaces "Time.dat" in the working directory with the text and its terminator, atomically.
 bool write_time_text(const std::string& date_text);
 // The text of "Time.dat" up to its first zero byte or its end; empty when there is no file.
 std::string read_time_text();
+
+// Writes "Time.dat" with the later of today and the broadcast's date (Gettime). 1 when written.
+int SaveDate();
+// The date in "Time.dat" (datetoi of its text); 0 when there is no file or it holds no date.
+DayNumber read_last_save_date();
