@@ -268,8 +268,7 @@ TEST_F(DecoderTest, PacketsWithBadAddressesAreLost) {
 // then rows 20 and 21 of the extension chapter).
 TEST_F(DecoderTest, RecordedFinancePagesPassTheirCheckWord) {
   const char* dir = std::getenv("QUOTIX_TESTDATA");
-  ASSERT_NE(dir, nullptr);
-  std::string path = std::string(dir) + "/t42/BBC1-19940218-sq.t42";
+  std::string path = std::string(dir ? dir : SIMTEST_TESTDATA) + "/t42/BBC1-19940218-sq.t42";
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr) << path;
   std::vector<Packet> packets;
