@@ -106,7 +106,7 @@ LParam dialog_box(const DialogTemplate& t, Window owner, WindowProc proc, LParam
   r.client = client;
   r.top_level = true;
   const Rect size = dialog_units_to_pixels(h, {0, 0, t.width, t.height});
-  frame->setFixedSize(std::max(size.w, 40), std::max(size.h, 20));
+  frame->resize(std::max(size.w, 40), std::max(size.h, 20));
   client->setGeometry(0, 0, frame->width(), frame->height());
   fit_surface(r);
   for (const ControlTemplate& c : t.controls)

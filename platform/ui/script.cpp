@@ -1,0 +1,410 @@
+// Automation scripts: parsing the lines into steps and running them through the automation seam.
+#include "platform/ui/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/sys/clock.h"
+#include "platform/ui/automation.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/window_impl.h"
+
+namespace ui::script {
+namespace {
+
+struct Step;
+using Steps = std::vector<Step>;
+
+// One line: what it does with the window it acts on (the main window, or the open dialog).
+struct Step {
+  int line = 0;
+  std::string what;  // the line's text, for failure reports
+  std::function<bool(Window ctx)> run;
+};
+
+struct State {
+  std::string name;
+  Steps steps;
+  int failures = 0;
+  bool running = false;
+  bool finished = false;
+  size_t boxes_checked = 0;
+  std::function<void(int)> quit = [](int code) { post_quit(code); };
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void fail(const Step& s, const std::string& why) {
+  ++state().failures;
+  std::fprintf(stderr, "%s:%d: %s: %s\n", state().name.c_str(), s.line, s.what.c_str(), why.c_str());
+}
+
+void run_steps(const Steps& steps, Window ctx) {
+  for (const Step& s : steps)
+    if (!s.run(ctx)) fail(s, "failed");
+}
+
+std::string unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char c = s[++i];
+    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+  }
+  return out;
+}
+
+bool parse_int(const std::string& s, int& v) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  const long n = std::strtol(s.c_str(), &end, 10);
+  if (*end != '\0' || n < -2147483647L || n > 2147483647L) return false;
+  v = static_cast<int>(n);
+  return true;
+}
+
+bool parse_answer(const std::string& s, BoxAnswer& a) {
+  if (s == "ok") a = BoxAnswer::Ok;
+  else if (s == "yes") a = BoxAnswer::Yes;
+  else if (s == "no") a = BoxAnswer::No;
+  else if (s == "cancel") a = BoxAnswer::Cancel;
+  else return false;
+  return true;
+}
+
+bool parse_scroll(const std::string& s, ScrollCode& c) {
+  static const std::pair<const char*, ScrollCode> names[] = {
+      {"line-up", ScrollCode::LineUp},     {"line-down", ScrollCode::LineDown}, {"page-up", ScrollCode::PageUp},
+      {"page-down", ScrollCode::PageDown}, {"thumb", ScrollCode::ThumbPosition}, {"track", ScrollCode::ThumbTrack},
+      {"top", ScrollCode::Top},            {"bottom", ScrollCode::Bottom}};
+  for (const auto& [n, code] : names)
+    if (s == n) {
+      c = code;
+      return true;
+    }
+  return false;
+}
+
+// Splits "word rest": the first word and the text after the single space that follows it.
+void split(const std::string& s, std::string& word, std::string& rest) {
+  const size_t sp = s.find(' ');
+  word = s.substr(0, sp);
+  rest = sp == std::string::npos ? std::string() : s.substr(sp + 1);
+}
+
+class Parser {
+ public:
+  Parser(const std::string& text, const std::string& name) : name_(name) {
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
+      lines_.push_back(l);
+    }
+  }
+
+  bool parse(Steps& out, std::string& error) {
+    const bool ok = block(out, /*in_dialog=*/false, /*depth=*/0);
+    if (ok && pos_ < lines_.size()) {
+      line_ = static_cast<int>(pos_ + 1);
+      return refuse("\"end\" without \"dialog\"", error);
+    }
+    if (!ok) error = error_;
+    return ok;
+  }
+
+ private:
+  bool refuse(const std::string& why, std::string& error) {
+    error = error_ = name_ + ":" + std::to_string(line_) + ": " + why;
+    return false;
+  }
+  bool refuse(const std::string& why) { return refuse(why, error_); }
+
+  // Reads lines up to "end" (in a dialog block opened on line `opened`) or the end of the text.
+  bool block(Steps& out, bool in_dialog, int depth, int opened = 0) {
+    while (pos_ < lines_.size()) {
+      std::string l = lines_[pos_];
+      const size_t first = l.find_first_not_of(" \t");
+      if (first == std::string::npos || l[first] == '#') {
+        ++pos_;
+        continue;
+      }
+      l = l.substr(first);
+      line_ = static_cast<int>(pos_ + 1);
+      while (!l.empty() && (l.back() == ' ' || l.back() == '\t')) l.pop_back();
+      if (l == "end") {
+        if (!in_dialog) return true;  // reported by the caller
+        ++pos_;
+        return true;
+      }
+      Step s;
+      s.line = static_cast<int>(pos_ + 1);
+      s.what = l;
+      if (!step(l, s, out, in_dialog, depth)) return false;
+    }
+    line_ = opened;
+    if (in_dialog) return refuse("\"dialog\" block without \"end\"");
+    return true;
+  }
+
+  bool step(const std::string& l, Step& s, Steps& out, bool in_dialog, int depth) {
+    std::string cmd, rest;
+    split(l, cmd, rest);
+    std::string a, b;
+    split(rest, a, b);
+    int id = 0, n = 0;
+    if (cmd == "dialog") {
+      if (rest.empty()) return refuse("\"dialog\" needs a dialog name");
+      if (depth > 16) return refuse("dialog blocks nested too deep");
+      ++pos_;
+      auto inner = std::make_shared<Steps>();
+      if (!block(*inner, true, depth + 1, s.line)) return false;
+      const std::string dname = rest;
+      s.run = [dname, inner](Window) {
+        automation::on_dialog(dname, [inner](Window dlg) { run_steps(*inner, dlg); });
+        return true;
+      };
+      out.push_back(std::move(s));
+      return true;
+    }
+    ++pos_;
+    if (cmd == "answer" || cmd == "policy") {
+      BoxAnswer ans;
+      if (cmd == "policy" && rest == "none") {
+        s.run = [](Window) {
+          automation::set_box_policy(nullptr);
+          return true;
+        };
+      } else if (!parse_answer(rest, ans)) {
+        return refuse("\"" + cmd + "\" needs ok, yes, no or cancel");
+      } else if (cmd == "answer") {
+        s.run = [ans](Window) {
+          automation::queue_box_answer(ans);
+          return true;
+        };
+      } else {
+        s.run = [ans](Window) {
+          automation::set_box_policy([ans](const std::string&, const std::string&, BoxStyle) { return ans; });
+          return true;
+        };
+      }
+    } else if (cmd == "file") {
+      if (rest.empty()) return refuse("\"file\" needs a path (\"file-cancel\" cancels)");
+      s.run = [rest](Window) {
+        automation::queue_file_answer(rest);
+        return true;
+      };
+    } else if (cmd == "file-cancel" && rest.empty()) {
+      s.run = [](Window) {
+        automation::queue_file_answer("");
+        return true;
+      };
+    } else if (cmd == "popup") {
+      if (!parse_int(rest, id) || id < 0) return refuse("\"popup\" needs a command number (0 cancels)");
+      s.run = [id](Window) {
+        automation::queue_popup_choice(id);
+        return true;
+      };
+    } else if (cmd == "menu" || cmd == "command") {
+      if (in_dialog && cmd == "menu") return refuse("\"menu\" belongs outside dialog blocks");
+      if (!parse_int(rest, id) || id < 0 || id > 0xFFFF) return refuse("\"" + cmd + "\" needs a command number");
+      if (cmd == "menu")
+        s.run = [id](Window ctx) { return automation::menu_command(ctx, id); };
+      else
+        s.run = [id](Window ctx) {
+          if (!is_window(ctx)) return false;
+          detail::note_activity();
+          send_message(ctx, Msg::Command, make_wparam(static_cast<unsigned>(id), 0), 0);
+          return true;
+        };
+    } else if (cmd == "wait-idle" && rest.empty()) {
+      s.run = [](Window) {
+        automation::wait_idle();
+        return true;
+      };
+    } else if (cmd == "wait") {
+      if (!parse_int(rest, n) || n < 0) return refuse("\"wait\" needs milliseconds");
+      s.run = [n](Window) {
+        const std::uint32_t start = platform::now_ms();
+        detail::LoopSpec spec;
+        spec.done = [start, n] { return platform::now_ms() - start >= static_cast<std::uint32_t>(n); };
+        detail::run_loop(spec);
+        return true;
+      };
+    } else if (cmd == "capture") {
+      if (rest.empty()) return refuse("\"capture\" needs a file name");
+      s.run = [rest](Window ctx) { return automation::capture_png(ctx, rest); };
+    } else if (cmd == "expect-box") {
+      const std::string want = unescape(rest);
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [want, line, what](Window) {
+        const auto& boxes = automation::boxes();
+        State& st = state();
+        if (st.boxes_checked >= boxes.size()) {
+          fail({line, what, {}}, "no further box was shown");
+          return true;
+        }
+        const std::string got = boxes[st.boxes_checked++].text;
+        if (got != want) fail({line, what, {}}, "the box said \"" + got + "\"");
+        return true;
+      };
+    } else if (cmd == "expect-boxes") {
+      if (!parse_int(rest, n) || n < 0) return refuse("\"expect-boxes\" needs a count");
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [n, line, what](Window) {
+        const size_t got = automation::boxes().size();
+        if (got != static_cast<size_t>(n)) fail({line, what, {}}, std::to_string(got) + " boxes were shown");
+        return true;
+      };
+    } else if (cmd == "quit") {
+      if (in_dialog) return refuse("\"quit\" belongs outside dialog blocks");
+      bool given = !rest.empty();
+      if (given && !parse_int(rest, n)) return refuse("\"quit\" takes an exit code");
+      s.run = [given, n](Window) {
+        state().quit(given ? n : (state().failures ? 1 : 0));
+        return true;
+      };
+    } else if (in_dialog && (cmd == "click" || cmd == "double-click")) {
+      if (!parse_int(rest, id)) return refuse("\"" + cmd + "\" needs a control id");
+      if (cmd == "click")
+        s.run = [id](Window dlg) { return automation::click(dlg, id); };
+      else
+        s.run = [id](Window dlg) { return automation::double_click(dlg, id); };
+    } else if (in_dialog && cmd == "type") {
+      if (!parse_int(a, id)) return refuse("\"type\" needs a control id and the text");
+      const std::string text = unescape(b);
+      s.run = [id, text](Window dlg) { return automation::type(dlg, id, text); };
+    } else if (in_dialog && cmd == "select") {
+      if (!parse_int(a, id) || !parse_int(b, n)) return refuse("\"select\" needs a control id and an index");
+      s.run = [id, n](Window dlg) { return automation::select(dlg, id, n); };
+    } else if (in_dialog && cmd == "select-text") {
+      if (!parse_int(a, id) || b.empty()) return refuse("\"select-text\" needs a control id and a text");
+      const std::string text = unescape(b);
+      s.run = [id, text](Window dlg) { return automation::select_text(dlg, id, text); };
+    } else if (in_dialog && cmd == "scroll") {
+      std::string code, pos;
+      split(b, code, pos);
+      ScrollCode sc;
+      n = 0;
+      if (!parse_int(a, id) || !parse_scroll(code, sc) || (!pos.empty() && !parse_int(pos, n)))
+        return refuse("\"scroll\" needs a control id, an action (line-up, line-down, page-up, page-down, top, "
+                      "bottom, thumb, track) and for thumb a position");
+      s.run = [id, sc, n](Window dlg) { return automation::scroll(dlg, id, sc, n); };
+    } else if (in_dialog && cmd == "expect") {
+      if (!parse_int(a, id)) return refuse("\"expect\" needs a control id and the text");
+      const std::string want = unescape(b);
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [id, want, line, what](Window dlg) {
+        if (!item(dlg, id)) return false;
+        const std::string got = automation::text(dlg, id);
+        if (got != want) fail({line, what, {}}, "the control holds \"" + got + "\"");
+        return true;
+      };
+    } else if (in_dialog && cmd == "expect-checked") {
+      if (!parse_int(a, id) || (b != "0" && b != "1")) return refuse("\"expect-checked\" needs a control id and 0 or 1");
+      const bool want = b == "1";
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [id, want, line, what](Window dlg) {
+        if (!item(dlg, id)) return false;
+        if (is_checked(item(dlg, id)) != want) fail({line, what, {}}, want ? "not checked" : "checked");
+        return true;
+      };
+    } else if (in_dialog && cmd == "close" && rest.empty()) {
+      s.run = [](Window dlg) { return automation::close(dlg); };
+    } else {
+      return refuse("unknown line \"" + l + "\"");
+    }
+    out.push_back(std::move(s));
+    return true;
+  }
+
+  std::string name_;
+  std::vector<std::string> lines_;
+  size_t pos_ = 0;
+  int line_ = 0;  // the line being read, for errors
+  std::string error_;
+};
+
+}  // namespace
+
+std::string path_from(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) return argv[i + 1];
+    if (std::strncmp(argv[i], "--script=", 9) == 0) return argv[i] + 9;
+  }
+  const char* env = std::getenv("QUOTIX_SCRIPT");
+  return env ? env : "";
+}
+
+bool load_text(const std::string& text, const std::string& name, std::string& error) {
+  Steps steps;
+  Parser p(text, name);
+  if (!p.parse(steps, error)) return false;
+  State& s = state();
+  s.name = name;
+  s.steps = std::move(steps);
+  s.failures = 0;
+  s.running = false;
+  s.finished = false;
+  s.boxes_checked = 0;
+  return true;
+}
+
+bool load_file(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return load_text(text.str(), path, error);
+}
+
+void start(Window main) {
+  state().running = true;
+  detail::post_task([main] {
+    // A copy: a step may load another script.
+    const Steps steps = state().steps;
+    run_steps(steps, main);
+    state().running = false;
+    state().finished = true;
+  });
+}
+
+bool start_from_environment(int argc, char** argv, Window main) {
+  const std::string path = path_from(argc, argv);
+  if (path.empty()) return true;
+  std::string error;
+  if (!load_file(path, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  start(main);
+  return true;
+}
+
+void set_quit_handler(std::function<void(int)> handler) {
+  state().quit = handler ? std::move(handler) : [](int code) { post_quit(code); };
+}
+
+int failures() { return state().failures; }
+bool running() { return state().running; }
+bool finished() { return state().finished; }
+
+}  // namespace ui::script

@@ -1,0 +1,108 @@
+// Script tests: every kind of bad line is refused with its number; a good script drives a dialog.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/automation.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/script.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+using ui::Msg;
+using ui::Window;
+
+TEST(UiScript, BadLinesAreRefusedWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"answer maybe", "s:1: \"answer\" needs ok, yes, no or cancel"},
+      {"# note\n\nmenu x", "s:3: \"menu\" needs a command number"},
+      {"menu 70000", "s:1: \"menu\" needs a command number"},
+      {"click 1", "s:1: unknown line \"click 1\""},  // only inside a dialog block
+      {"dialog X\n  type abc hello\nend", "s:2: \"type\" needs a control id and the text"},
+      {"answer no\ndialog X\n  click 1\n", "s:2: \"dialog\" block without \"end\""},
+      {"end", "s:1: \"end\" without \"dialog\""},
+      {"dialog X\n  menu 5\nend", "s:2: \"menu\" belongs outside dialog blocks"},
+      {"dialog X\n  scroll 5 sideways\nend", "s:2: \"scroll\" needs a control id, an action"},
+      {"dialog\nend", "s:1: \"dialog\" needs a dialog name"},
+      {"quit now", "s:1: \"quit\" takes an exit code"},
+      {"popup -1", "s:1: \"popup\" needs a command number (0 cancels)"},
+      {"dialog X\n  expect-checked 3 2\nend", "s:2: \"expect-checked\" needs a control id and 0 or 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(ui::script::load_text(c.text, "s", error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  std::string error;
+  EXPECT_TRUE(ui::script::load_text("# only notes\n   \n\tanswer yes  \r\n", "s", error)) << error;
+}
+
+// A script run in process: its dialog block fills a form, the menu command opens it, and the
+// expectations about the box and the form are checked; one wrong expectation is counted.
+TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
+  ui::automation::reset();
+  ui::register_dialog({"FORM",
+                       "Form",
+                       100,
+                       60,
+                       {{ui::ControlKind::Edit, 101, "", {4, 4, 60, 12}},
+                        {ui::ControlKind::DropDownList, 102, "", {4, 20, 60, 40}},
+                        {ui::ControlKind::DefaultButton, 1, "OK", {4, 40, 40, 14}}}});
+  std::string got;
+  auto form = [&](Window dlg, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+    if (m == Msg::InitDialog) {
+      for (const char* s : {"All", "Banks", "Oils"}) ui::list_add(ui::item(dlg, 102), s);
+      return 1;
+    }
+    if (m == Msg::Command && ui::command_id(wp) == 1) {
+      got = ui::get_item_text(dlg, 101) + "/" + ui::get_item_text(dlg, 102);
+      ui::end_dialog(dlg, 1);
+      ui::message_box(dlg, "Stored " + got, "Quotix");
+      return 1;
+    }
+    return 0;
+  };
+  bool quit_called = false;
+  int quit_code = -1;
+  const Window main = ui::create_window(
+      [&](Window w, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+        if (m == Msg::Command && ui::command_id(wp) == 77) ui::dialog_box("FORM", w, form);
+        return 0;
+      },
+      "Main", {0, 0, 200, 100});
+  ui::script::set_quit_handler([&](int code) {
+    quit_called = true;
+    quit_code = code;
+  });
+  std::string error;
+  ASSERT_TRUE(ui::script::load_text("dialog FORM\n"
+                                    "  type 101 412.50\n"
+                                    "  select-text 102 ba\n"
+                                    "  expect 102 Banks\n"
+                                    "  expect 101 999\n"  // wrong on purpose
+                                    "  click 1\n"
+                                    "end\n"
+                                    "command 77\n"
+                                    "expect-box Stored 412.50/Banks\n"
+                                    "quit\n",
+                                    "form.script", error))
+      << error;
+  ui::script::start(main);
+  for (int i = 0; i < 100 && !ui::script::finished(); ++i) ui::process_pending();
+  EXPECT_TRUE(ui::script::finished());
+  EXPECT_EQ(got, "412.50/Banks");
+  EXPECT_EQ(ui::script::failures(), 1);
+  EXPECT_TRUE(quit_called);
+  EXPECT_EQ(quit_code, 1);  // failures make "quit" answer 1
+  ui::script::set_quit_handler(nullptr);
+  ui::destroy_window(main);
+  ui::automation::reset();
+}
+
+}  // namespace
