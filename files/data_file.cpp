@@ -10,8 +10,6 @@
 #include "platform/sys/file_util.h"
 #include "store/share_store.h"
 
-int16_t bDoBackup = 0;
-
 namespace files {
 namespace {
 

@@ -258,8 +258,8 @@ void DataSave::save_tail_v5() {
 void DataSave::save_tail_v4() {
   if (!write(d->dates, 2 * size_t(np + 1))) return;
   for (int p = 0; p < kPortfolios; ++p) {
-    int16_t count = nport[p];
-    if (count < 0 || count > kHoldings) count = 0;
+    // A count beyond the 42 holdings would read as an empty portfolio: write the 42.
+    const int16_t count = nport[p] < 0 ? int16_t(0) : nport[p] > kHoldings ? int16_t(kHoldings) : nport[p];
     if (!write(&count, 2)) return;
     for (int h = 0; h < count; ++h) {
       if (h == 0 && !write(d->portName[p], sizeof d->portName[p])) return;

@@ -214,6 +214,14 @@ TEST_F(DataFileTest, Version4PortfolioCountAbove42ReadsAsEmpty) {
   EXPECT_EQ(nport[1], 1);
   EXPECT_EQ(d->holdShare[1][0], 6);
   EXPECT_EQ(d->commBand1, 123.5f);
+
+  // A count above 42 in memory is written as 42 holdings, which read back.
+  nport[2] = 50;
+  ASSERT_EQ(pout(files::kSaveV4), 0);
+  nport[2] = 0;
+  ASSERT_EQ(pbin(files::kLoadV4), 0);
+  EXPECT_EQ(nport[2], 42);
+  EXPECT_EQ(d->commBand1, 123.5f);
 }
 
 TEST_F(DataFileTest, WrongVersionRedirectsOnceAndFailsOnTheSecondMismatch) {

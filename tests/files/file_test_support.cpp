@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 
-
 namespace files_test {
 
 files::FileUi Recorder::ui() {
