@@ -1,6 +1,322 @@
-// ttxsim: the teletext adapter simulator (placeholder until the simulator lands).
+// ttxsim: the teletext adapter simulator: a serial adapter on a pseudo-terminal, fed by simulated broadcasts.
+//
+//   ttxsim [options]             serve the adapter on a pseudo-terminal until stopped
+//   ttxsim [options] --grab PAGE capture one page through the simulated adapter and print it
+//
+// Services sit on the demo channel table's tuning words (sim/services.h): channel 3 carries
+// the recording given with --t42, --service N=FILE puts a recording on channel N.
+#include <getopt.h>
+#include <signal.h>
+
+#include <cerrno>
 #include <cstdio>
-int main() {
-  std::fprintf(stderr, "ttxsim: not built yet\n");
-  return 1;
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/serial_port.h"
+#include "sim/adapter.h"
+#include "sim/noise_filter.h"
+#include "sim/page_filter.h"
+#include "sim/serial_controller.h"
+#include "sim/services.h"
+#include "sim/t42_player.h"
+#include "sim/teletext_coding.h"
+
+namespace {
+
+volatile sig_atomic_t g_stop = 0;
+void on_signal(int) {
+  g_stop = 1;
+}
+
+struct Options {
+  std::map<int, std::string> recordings;  // channel -> .t42 file
+  double speed = 1;
+  bool fast = false;
+  double noise = 0;
+  uint64_t seed = 1;
+  int never = 0;  // page never broadcast, 0 = none
+  sim::TunerKind tuner = sim::TunerKind::kPll;
+  std::string out = "ttxsim-broadcast.txt";
+  int grab = 0;           // page to capture, 0 = serve
+  int channel = 3;        // channel for --grab
+  double duration_s = 0;  // 0 = until stopped
+};
+
+void usage(FILE* f) {
+  std::fprintf(f,
+               "usage: ttxsim [options]\n"
+               "  --t42 FILE         a recorded .t42 file as channel 3 (looped as a carousel)\n"
+               "  --service N=FILE   a recorded .t42 file as channel N (1-33)\n"
+               "  --speed X          broadcast X times as fast as on air (default 1)\n"
+               "  --fast             serial replies without the 9600 baud pacing\n"
+               "  --noise RATE       flip each broadcast bit with probability RATE (e.g. 0.0001)\n"
+               "  --seed N           seed of the noise (default 1)\n"
+               "  --never PAGE       a page (100-899) that is never broadcast\n"
+               "  --tuner pll|band   the adapter's tuner kind (default pll)\n"
+               "  --out FILE         where to write what was broadcast (default ttxsim-broadcast.txt)\n"
+               "  --duration S       stop after S seconds\n"
+               "  --grab PAGE        capture PAGE once (simulated time), print it and exit\n"
+               "  --channel N        channel for --grab (default 3)\n");
+}
+
+bool parse(int argc, char** argv, Options* o) {
+  enum {
+    kT42 = 1,
+    kService,
+    kSpeed,
+    kFast,
+    kNoise,
+    kSeed,
+    kNever,
+    kTuner,
+    kOut,
+    kDuration,
+    kGrab,
+    kChannel,
+    kHelp
+  };
+  static const option longs[] = {
+      {"t42", required_argument, nullptr, kT42},     {"service", required_argument, nullptr, kService},
+      {"speed", required_argument, nullptr, kSpeed}, {"fast", no_argument, nullptr, kFast},
+      {"noise", required_argument, nullptr, kNoise}, {"seed", required_argument, nullptr, kSeed},
+      {"never", required_argument, nullptr, kNever}, {"tuner", required_argument, nullptr, kTuner},
+      {"out", required_argument, nullptr, kOut},     {"duration", required_argument, nullptr, kDuration},
+      {"grab", required_argument, nullptr, kGrab},   {"channel", required_argument, nullptr, kChannel},
+      {"help", no_argument, nullptr, kHelp},         {nullptr, 0, nullptr, 0}};
+  int c;
+  while ((c = getopt_long(argc, argv, "", longs, nullptr)) != -1) {
+    switch (c) {
+      case kT42:
+        o->recordings[3] = optarg;
+        break;
+      case kService: {
+        const char* eq = std::strchr(optarg, '=');
+        int n = eq ? std::atoi(optarg) : 0;
+        if (!eq || n < 1 || n > sim::kChannelCount) {
+          std::fprintf(stderr, "ttxsim: --service wants N=FILE with N 1-%d\n", sim::kChannelCount);
+          return false;
+        }
+        o->recordings[n] = eq + 1;
+        break;
+      }
+      case kSpeed:
+        o->speed = std::atof(optarg);
+        break;
+      case kFast:
+        o->fast = true;
+        break;
+      case kNoise:
+        o->noise = std::atof(optarg);
+        break;
+      case kSeed:
+        o->seed = std::strtoull(optarg, nullptr, 10);
+        break;
+      case kNever:
+        o->never = std::atoi(optarg);
+        break;
+      case kTuner:
+        if (std::strcmp(optarg, "pll") == 0) {
+          o->tuner = sim::TunerKind::kPll;
+        } else if (std::strcmp(optarg, "band") == 0) {
+          o->tuner = sim::TunerKind::kBand;
+        } else {
+          std::fprintf(stderr, "ttxsim: --tuner is pll or band\n");
+          return false;
+        }
+        break;
+      case kOut:
+        o->out = optarg;
+        break;
+      case kDuration:
+        o->duration_s = std::atof(optarg);
+        break;
+      case kGrab:
+        o->grab = std::atoi(optarg);
+        break;
+      case kChannel:
+        o->channel = std::atoi(optarg);
+        break;
+      case kHelp:
+        usage(stdout);
+        std::exit(0);
+      default:
+        usage(stderr);
+        return false;
+    }
+  }
+  if (optind < argc) {
+    usage(stderr);
+    return false;
+  }
+  if (o->never && (o->never < 100 || o->never > 899)) {
+    std::fprintf(stderr, "ttxsim: --never wants a page 100-899\n");
+    return false;
+  }
+  if (o->grab && (o->grab < 100 || o->grab > 899)) {
+    std::fprintf(stderr, "ttxsim: --grab wants a page 100-899\n");
+    return false;
+  }
+  return true;
+}
+
+// What went on air: per service, each page's sub-codes and how often each was sent.
+class BroadcastLog {
+ public:
+  void on_packet(int service, const uint8_t* p) {
+    int a = sim::hamming84_decode(p[0]), b = sim::hamming84_decode(p[1]);
+    if (a < 0 || b < 0 || ((a >> 3) | (b << 1)) != 0) return;
+    int n[6];
+    for (int i = 0; i < 6; ++i) {
+      n[i] = sim::hamming84_decode(p[2 + i]);
+      if (n[i] < 0) return;
+    }
+    if (n[0] > 9 || n[1] > 9) return;  // time-filling and other non-decimal pages
+    int page = ((a & 7) ? (a & 7) : 8) * 100 + n[1] * 10 + n[0];
+    int subcode = (n[5] & 3) << 12 | n[4] << 8 | (n[3] & 7) << 4 | n[2];
+    ++sent_[service][page][subcode];
+  }
+  bool write(const std::string& path, const sim::Transmission& t) const {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "# ttxsim broadcast: service, then page sub-code times-sent\n");
+    for (int s = 0; s < t.services(); ++s) {
+      std::fprintf(f, "service %d word %u packets %llu %s\n", sim::demo_channel_of(t.word(s)), t.word(s),
+                   static_cast<unsigned long long>(t.packets_sent(s)), t.name(s).c_str());
+      auto it = sent_.find(s);
+      if (it == sent_.end()) continue;
+      for (const auto& page : it->second) {
+        for (const auto& sub : page.second) {
+          std::fprintf(f, "page %d %04X %llu\n", page.first, sub.first,
+                       static_cast<unsigned long long>(sub.second));
+        }
+      }
+    }
+    return std::fclose(f) == 0;
+  }
+
+ private:
+  std::map<int, std::map<int, std::map<int, uint64_t>>> sent_;
+};
+
+// Builds the services: recordings, with the noise and the never-broadcast page applied.
+bool add_services(const Options& o, sim::Adapter& adapter,
+                  std::vector<std::unique_ptr<sim::PacketSource>>* keep) {
+  for (const auto& r : o.recordings) {
+    std::unique_ptr<sim::PacketSource> source = sim::T42Player::open(r.second);
+    if (!source) {
+      std::fprintf(stderr, "ttxsim: cannot read %s\n", r.second.c_str());
+      return false;
+    }
+    if (o.never)
+      source = std::make_unique<sim::PageDropFilter>(
+          std::move(source), o.never / 100 * 256 + o.never / 10 % 10 * 16 + o.never % 10);
+    if (o.noise > 0)
+      source = std::make_unique<sim::NoiseFilter>(std::move(source), o.noise, o.seed + r.first);
+    adapter.transmission().add_service(sim::demo_tuning_word(r.first), source.get(), r.second);
+    keep->push_back(std::move(source));
+  }
+  adapter.transmission().set_speed(o.speed);
+  return true;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes command(sim::SerialController& c, const Bytes& bytes) {
+  Bytes reply;
+  for (uint8_t b : bytes) c.receive(b, reply);
+  return reply;
+}
+
+// Captures one page as the adapter library does over the serial link, in simulated time.
+int grab(const Options& o) {
+  platform::ScopedFakeClock clock;
+  sim::Adapter adapter(o.tuner);
+  std::vector<std::unique_ptr<sim::PacketSource>> sources;
+  if (!add_services(o, adapter, &sources)) return 1;
+  sim::SerialController controller(adapter);
+  uint16_t w = sim::demo_tuning_word(o.channel);
+  command(controller, {0x00, 0x81});
+  command(controller, {0x82, static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w & 0xFF)});
+  clock->advance(800);
+  uint8_t digits[3] = {static_cast<uint8_t>(o.grab / 100), static_cast<uint8_t>(o.grab / 10 % 10),
+                       static_cast<uint8_t>(o.grab % 10)};
+  command(controller, {0x83, 0x00, digits[0], digits[1], digits[2], 0x16, 0x16, 0x16, 0x16});
+  command(controller, {0x87, 0x00});
+  uint32_t waited = 0;
+  while (command(controller, {0x84, 0x00}) != Bytes{1}) {
+    if (waited >= 120000) {
+      std::fprintf(stderr, "ttxsim: page %d did not arrive on channel %d in 120 s\n", o.grab, o.channel);
+      return 1;
+    }
+    clock->advance(100);
+    waited += 100;
+  }
+  clock->advance(500);  // let the rest of the page arrive
+  Bytes sub = command(controller, {0x8A, 0x00});
+  Bytes page = command(controller, {0x86, 0x00});
+  Bytes links = command(controller, {0x85, 0x04, 0x10});
+  for (int r = 0; r < 24; ++r) {
+    std::string line;
+    for (int c = 0; c < 40; ++c) {
+      uint8_t ch = page[r * 40 + c] & 0x7F;
+      line += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : ' ';
+    }
+    std::printf("%2d |%s|\n", r, line.c_str());
+  }
+  unsigned check = page[960] << 8 | page[961], sent = links[38] << 8 | links[39];
+  std::printf("page %d sub-code %d after %.1f s: check word %04X, transmitted %04X%s\n", o.grab,
+              sub[0] << 8 | sub[1], waited / 1000.0, check, sent, check == sent ? " (match)" : "");
+  return 0;
+}
+
+int serve(const Options& o) {
+  sim::Adapter adapter(o.tuner);
+  std::vector<std::unique_ptr<sim::PacketSource>> sources;
+  if (!add_services(o, adapter, &sources)) return 1;
+  if (adapter.transmission().services() == 0) {
+    std::fprintf(stderr, "ttxsim: no services on air (give --t42 FILE); the adapter hears no signal\n");
+  }
+  BroadcastLog log;
+  adapter.transmission().set_observer([&log](int s, const uint8_t* p) { log.on_packet(s, p); });
+  sim::SerialController controller(adapter);
+  platform::PseudoTerminal pty;
+  if (!pty.open()) {
+    std::fprintf(stderr, "ttxsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  sim::SerialLine line(controller, pty.master_fd(), o.fast ? 0 : sim::SerialLine::kByteMs9600);
+  std::printf("COM1: %s\n", pty.slave_path().c_str());
+  std::fflush(stdout);
+
+  struct sigaction sa {};
+  sa.sa_handler = on_signal;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+  uint32_t start = platform::now_ms();
+  while (!g_stop) {
+    if (o.duration_s > 0 && platform::now_ms() - start >= o.duration_s * 1000) break;
+    line.wait(20);
+    line.pump();
+    adapter.pump();  // keeps the broadcast moving (and logged) while the host is quiet
+  }
+  if (!log.write(o.out, adapter.transmission())) {
+    std::fprintf(stderr, "ttxsim: cannot write %s\n", o.out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, &o)) return 2;
+  return o.grab ? grab(o) : serve(o);
 }
