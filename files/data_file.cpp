@@ -124,10 +124,10 @@ int load(FILE* file, int mode, bool may_redirect) {
   return 0;
 }
 
-// nns: display positions before the first -1 of shareAt, at most ns.
+// nns: display positions before the first -1 of shareAt, at most the slots in use.
 void count_display_order() {
   int n = 0;
-  while (n < ns && n < kSlots && Alarm->shareAt[n] != -1) ++n;
+  while (n < fullns && n < kSlots && Alarm->shareAt[n] != -1) ++n;
   nns = int16_t(n);
 }
 
@@ -211,7 +211,7 @@ int SelectFileSave(int /*mode*/) {
     ui_alert("Could not open output data file");
     return 0;
   }
-  ui_report(format("Save %d shares each with %d time points to file %s\r\n", ns, np, path.c_str()));
+  ui_report(format("Save %d shares each with %d time points to file %s\r\n", fullns, np, path.c_str()));
   if (!write_store(file, 5, "")) return 0;
   data_changed = 0;
   return 1;

@@ -212,7 +212,8 @@ bool DataSave::start() {
   DataHeader h;
   h.version = int16_t(version_);
   h.np = np;
-  h.ns = ns;
+  // The slots in use, not the current view's count, which is 0 while the chooser shows nothing.
+  h.ns = fullns;
   h.nns = nns;
   // A store whose counters lie outside its arrays would write a file no load accepts.
   if (!header_fits_store(h)) {
@@ -252,7 +253,7 @@ void DataSave::save_tail_v5() {
   if (!write(d2, sizeof(D2Block))) return;
   if (!write(d, sizeof(DBlock))) return;
   if (!write(oth, sizeof(OthBlock))) return;
-  write(slookup, 2 * size_t(ns + 1));
+  write(slookup, 2 * size_t(fullns + 1));
 }
 
 void DataSave::save_tail_v4() {

@@ -64,7 +64,8 @@ class DataLoad : public FileSteps {
 
 // Writes the header and the body of the store into an opened AtomicFile and commits it
 // (with `backup_path`, the previous file becomes that backup). Nothing replaces the target
-// unless every byte was written and flushed.
+// unless every byte was written and flushed. The header's share count is fullns, the slots
+// in use, whatever the current view shows.
 class DataSave : public FileSteps {
  public:
   DataSave(platform::AtomicFile& file, int version, std::string backup_path);

@@ -140,6 +140,14 @@ TEST_F(SaveTest, SaveWritesTheDisplayOrderCountAndItsMessage) {
   const unsigned char header[8] = {5, 0, 7, 0, 30, 0, 12, 0};
   EXPECT_EQ(memcmp(bytes.data(), header, 8), 0);
   EXPECT_EQ(rec.progress_titles.back(), "Saving ....");
+
+  // A view showing no shares (ns 0) still saves every slot in use.
+  ns = 0;
+  ASSERT_EQ(pout(files::kSaveV5), 0);
+  EXPECT_EQ(read_bytes("SLDATA.DAT").size(), (size_t)files::v5_file_size(7, 30));
+  ASSERT_EQ(pbin(files::kLoadV5), 0);
+  EXPECT_EQ(ns, 30);
+  EXPECT_EQ(fullns, 30);
 }
 
 TEST_F(SaveTest, SaveDataClearsDataChangedOnlyWhenEveryFileWasWritten) {
