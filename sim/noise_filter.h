@@ -18,12 +18,12 @@ class NoiseFilter : public PacketSource {
   uint64_t flipped_bits() const { return flipped_; }
 
  private:
-  uint64_t random();           // splitmix64
-  uint64_t next_gap();         // bits to pass before the next flip
+  uint64_t random();    // splitmix64
+  uint64_t next_gap();  // bits to pass before the next flip
   std::unique_ptr<PacketSource> inner_;
   double rate_;
   uint64_t state_;
-  uint64_t gap_;               // bits left before the next flip
+  uint64_t gap_;  // bits left before the next flip
   uint64_t flipped_ = 0;
 };
 

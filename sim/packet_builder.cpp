@@ -17,7 +17,9 @@ void put_address(uint8_t out[kPacketSize], int page, int packet) {
 
 }  // namespace
 
-int subcode_of_subpage(int n) { return (n % 10) | (((n / 10) % 8) << 4); }
+int subcode_of_subpage(int n) {
+  return (n % 10) | (((n / 10) % 8) << 4);
+}
 
 int subpage_of_subcode(int subcode) {
   return (subcode & 0xF) + ((subcode >> 4) & 7) * 10 + ((subcode >> 8) & 0xF) * 100;
@@ -32,8 +34,8 @@ void build_header(uint8_t out[kPacketSize], int page, int subcode, const HeaderC
   out[5] = hamming84_encode(((subcode >> 4) & 7) | (c.erase << 3));
   out[6] = hamming84_encode((subcode >> 8) & 0xF);
   out[7] = hamming84_encode(((subcode >> 12) & 3) | (c.newsflash << 2) | (c.subtitle << 3));
-  out[8] = hamming84_encode(c.suppress_header | (c.update << 1) | (c.interrupted << 2) |
-                            (c.inhibit_display << 3));
+  out[8] =
+      hamming84_encode(c.suppress_header | (c.update << 1) | (c.interrupted << 2) | (c.inhibit_display << 3));
   out[9] = hamming84_encode(c.serial | ((c.national_option & 7) << 1));
   for (int i = 0; i < 32; ++i) out[10 + i] = with_odd_parity(text[i]);
 }
@@ -43,8 +45,8 @@ void build_row(uint8_t out[kPacketSize], int page, int row, const uint8_t text[4
   for (int i = 0; i < 40; ++i) out[2 + i] = with_odd_parity(text[i]);
 }
 
-void build_links(uint8_t out[kPacketSize], int page, const std::array<PageLink, 6>& links,
-                 int link_control, uint16_t check_word) {
+void build_links(uint8_t out[kPacketSize], int page, const std::array<PageLink, 6>& links, int link_control,
+                 uint16_t check_word) {
   put_address(out, page, 27);
   out[2] = hamming84_encode(0);  // designation code 0: editorial links
   int own_magazine = (page >> 8) & 7;
@@ -79,7 +81,8 @@ std::vector<Packet> build_page_packets(const PageContent& page, const uint8_t he
   build_header(p.data(), page.page, page.subcode, page.control, header_text);
   out.push_back(p);
   if (page.links) {
-    build_links(p.data(), page.page, *page.links, page.link_control, page_content_check_word(page, header_text));
+    build_links(p.data(), page.page, *page.links, page.link_control,
+                page_content_check_word(page, header_text));
     out.push_back(p);
   }
   for (int r = 1; r <= 25; ++r) {

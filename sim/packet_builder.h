@@ -14,10 +14,10 @@
 
 namespace sim {
 
-using Row = std::array<uint8_t, 40>;           // 7-bit characters and control codes, no parity
+using Row = std::array<uint8_t, 40>;  // 7-bit characters and control codes, no parity
 using Packet = std::array<uint8_t, kPacketSize>;
 
-constexpr int kNoPage = 0x8FF;                  // "no page" in a link: units and tens 0xF
+constexpr int kNoPage = 0x8FF;  // "no page" in a link: units and tens 0xF
 constexpr int kAnySubcode = 0x3F7F;
 
 // The sub-code of sub-page n (0-79).
@@ -39,7 +39,7 @@ struct HeaderControl {
 };
 
 struct PageLink {
-  int page = kNoPage;            // 0x100-0x8FF
+  int page = kNoPage;  // 0x100-0x8FF
   int subcode = kAnySubcode;
 };
 
@@ -52,15 +52,15 @@ void build_row(uint8_t out[kPacketSize], int page, int row, const uint8_t text[4
 // Packet 27 designation 0: six links (four coloured, a spare, the index), each Hamming coded
 // with its magazine relative to the page's own; the link control byte (0-15; 15 shows row
 // 24); the page check word in the last two bytes, high byte first, unencoded.
-void build_links(uint8_t out[kPacketSize], int page, const std::array<PageLink, 6>& links,
-                 int link_control, uint16_t check_word);
+void build_links(uint8_t out[kPacketSize], int page, const std::array<PageLink, 6>& links, int link_control,
+                 uint16_t check_word);
 
 // One sub-page as it goes on air.
 struct PageContent {
   int page = 0x100;
   int subcode = 0;
   HeaderControl control;
-  std::array<std::optional<Row>, 26> rows;      // rows[1..25]; a missing row is not sent
+  std::array<std::optional<Row>, 26> rows;       // rows[1..25]; a missing row is not sent
   std::optional<std::array<PageLink, 6>> links;  // sends packet 27/0 when present
   int link_control = 15;
 };

@@ -17,20 +17,29 @@ int demo_channel_of(uint16_t tuning_word) {
 
 DemoService demo_service_of(int channel) {
   switch (channel) {
-    case 1: return DemoService::city_prices;
-    case 2: return DemoService::serial_prices;
-    case 3: return DemoService::recording;
-    case 4: return DemoService::closing_prices;
-    default: return DemoService::none;
+    case 1:
+      return DemoService::city_prices;
+    case 2:
+      return DemoService::serial_prices;
+    case 3:
+      return DemoService::recording;
+    case 4:
+      return DemoService::closing_prices;
+    default:
+      return DemoService::none;
   }
 }
 
 const char* demo_service_name(int channel) {
   switch (channel) {
-    case 1: return "INFOVIEW";
-    case 2: return "VIEWLINE";
-    case 4: return "FOURTEXT";
-    default: return "";
+    case 1:
+      return "INFOVIEW";
+    case 2:
+      return "VIEWLINE";
+    case 4:
+      return "FOURTEXT";
+    default:
+      return "";
   }
 }
 

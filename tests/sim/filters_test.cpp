@@ -17,10 +17,15 @@ std::unique_ptr<sim::PacketSource> recording(bool loop = true) {
   return sim::T42Player::open(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42", loop);
 }
 
-int bit_count(uint8_t b) { return __builtin_popcount(b); }
+int bit_count(uint8_t b) {
+  return __builtin_popcount(b);
+}
 
 TEST(NoiseFilter, FlipsAboutTheRateAndRepeatsForTheSameSeed) {
-  struct Case { double rate; uint64_t seed; };
+  struct Case {
+    double rate;
+    uint64_t seed;
+  };
   const Case cases[] = {{1e-3, 1}, {1e-3, 2}, {2e-2, 7}};
   const int kPackets = 20000;
   std::vector<std::vector<uint8_t>> runs;
@@ -101,7 +106,8 @@ TEST(PageDropFilter, InSerialModeAnyHeaderEndsTheDroppedPage) {
     p.page = page;
     p.control.serial = true;
     p.rows[1] = sim::make_row("row one");
-    for (const sim::Packet& pk : sim::build_page_packets(p, text)) bytes.insert(bytes.end(), pk.begin(), pk.end());
+    for (const sim::Packet& pk : sim::build_page_packets(p, text))
+      bytes.insert(bytes.end(), pk.begin(), pk.end());
   }
   sim::PageDropFilter filter(std::make_unique<sim::T42Player>(bytes, false), 0x222);
   std::vector<simtest::CollectedPage> pages = collect(filter, 100);

@@ -28,7 +28,12 @@ std::vector<simtest::CollectedPage> collect(const std::vector<sim::Packet>& pack
 }
 
 TEST(PacketBuilder, HeaderCarriesPageSubcodeAndEveryControlBit) {
-  struct Case { const char* name; int page, subcode; sim::HeaderControl c; int control_bits; };
+  struct Case {
+    const char* name;
+    int page, subcode;
+    sim::HeaderControl c;
+    int control_bits;
+  };
   sim::HeaderControl none, erase, serial, all;
   erase.erase = true;
   serial.serial = true;
@@ -98,11 +103,14 @@ TEST(PacketBuilder, LinksCarryRelativeMagazinesAndTheDecodersCheckWord) {
   p.page = 0x221;
   p.subcode = sim::subcode_of_subpage(2);
   p.control.erase = true;
-  for (int r = 1; r <= 23; r += 2) p.rows[r] = sim::make_row("\x06" "Ashby Eng\x07  123\\");
+  for (int r = 1; r <= 23; r += 2)
+    p.rows[r] = sim::make_row(
+        "\x06"
+        "Ashby Eng\x07  123\\");
   std::array<sim::PageLink, 6> links;
-  links[0].page = 0x222;      // same magazine
-  links[1].page = 0x100;      // magazine 1
-  links[2].page = 0x8FF;      // magazine 8, no page
+  links[0].page = 0x222;  // same magazine
+  links[1].page = 0x100;  // magazine 1
+  links[2].page = 0x8FF;  // magazine 8, no page
   links[3].page = 0x7A0;
   links[5].page = 0x200;
   links[5].subcode = sim::subcode_of_subpage(3);

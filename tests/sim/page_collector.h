@@ -16,12 +16,12 @@ namespace simtest {
 using Row = std::array<uint8_t, 40>;
 
 struct CollectedPage {
-  int page = 0;      // 0x100-0x8FF, magazine 8 for magazine 0
-  int subcode = 0;   // S4 S3 S2 S1 as sent, 0-0x3F7F
-  int control = 0;   // C4..C14 in bits 4..14 (bit n = Cn)
+  int page = 0;     // 0x100-0x8FF, magazine 8 for magazine 0
+  int subcode = 0;  // S4 S3 S2 S1 as sent, 0-0x3F7F
+  int control = 0;  // C4..C14 in bits 4..14 (bit n = Cn)
   bool serial = false;
-  Row header{};      // columns 0-7 zero, 8-39 the header text as received
-  std::array<std::optional<Row>, 26> rows;  // rows[1..25]
+  Row header{};                                  // columns 0-7 zero, 8-39 the header text as received
+  std::array<std::optional<Row>, 26> rows;       // rows[1..25]
   std::optional<std::array<uint8_t, 40>> links;  // packet 27/0 data bytes
 
   bool has_control(int n) const { return (control >> n) & 1; }

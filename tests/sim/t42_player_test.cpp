@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string recording() { return simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42"; }
+std::string recording() {
+  return simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42";
+}
 
 std::vector<uint8_t> read_all(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

@@ -46,7 +46,9 @@ TEST(Hamming84, RejectsEveryDoubleErrorAndNoOtherByte) {
 }
 
 TEST(OddParity, SetsBit7SoEveryByteHasAnOddNumberOfOnes) {
-  struct Case { uint8_t in, out; };
+  struct Case {
+    uint8_t in, out;
+  };
   const Case cases[] = {{0x00, 0x80}, {0x01, 0x01}, {0x41, 0xC1}, {0x20, 0x20}, {0x7F, 0x7F},
                         {0xC1, 0xC1}, {0x80, 0x80}, {0x5C, 0xDC}, {0x7B, 0xFB}, {0x7D, 0xFD}};
   for (const Case& c : cases) {
@@ -157,10 +159,17 @@ TEST(CheckWord, CoversHeaderColumns8To31AndRows1To25Only) {
     return sim::page_check_word(rows);
   };
   const uint16_t sent = word();
-  struct Case { const char* name; int row, col; bool covered; };
-  const Case cases[] = {{"header column 8", 0, 8, true},   {"header column 31", 0, 31, true},
-                        {"clock column 32", 0, 32, false}, {"clock column 39", 0, 39, false},
-                        {"row 1", 1, 0, true},            {"row 24", 24, 39, true},
+  struct Case {
+    const char* name;
+    int row, col;
+    bool covered;
+  };
+  const Case cases[] = {{"header column 8", 0, 8, true},
+                        {"header column 31", 0, 31, true},
+                        {"clock column 32", 0, 32, false},
+                        {"clock column 39", 0, 39, false},
+                        {"row 1", 1, 0, true},
+                        {"row 24", 24, 39, true},
                         {"missing row 25", 25, 5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
