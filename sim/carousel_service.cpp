@@ -1,0 +1,80 @@
+// Schedules a service's pages into packets.
+#include "sim/carousel_service.h"
+
+#include <algorithm>
+
+#include "sim/services.h"
+
+namespace sim {
+
+CarouselService::CarouselService(ContentSource source, ServiceOptions options)
+    : source_(std::move(source)), options_(options) {
+  refresh(platform::local_time());
+}
+
+void CarouselService::refresh(const platform::LocalTime& now) {
+  int key = day_number({now.year, now.month, now.day}) * 2 + (now.hour >= 9);
+  if (key == content_key_) return;
+  content_key_ = key;
+  content_ = source_(now);
+  magazines_.clear();
+  rounds_.assign(content_.pages.size(), 0);
+  for (size_t i = 0; i < content_.pages.size(); ++i) {
+    const CarouselPage& p = content_.pages[i];
+    if (p.page == options_.drop_page || p.subpages.empty()) continue;
+    int magazine = content_.serial ? 0 : (p.page >> 8) & 7;
+    auto it = std::find_if(magazines_.begin(), magazines_.end(), [&](const Magazine& m) {
+      return ((content_.pages[m.pages.front()].page >> 8) & 7) == magazine || content_.serial;
+    });
+    if (it == magazines_.end()) {
+      magazines_.emplace_back();
+      it = magazines_.end() - 1;
+    }
+    it->pages.push_back(i);
+  }
+}
+
+void CarouselService::queue_next_page(Magazine& m) {
+  const platform::LocalTime now = platform::local_time();
+  const size_t index = m.pages[m.next];
+  m.next = (m.next + 1) % m.pages.size();
+  const CarouselPage& cp = content_.pages[index];
+  size_t n = cp.subpages.size();
+  size_t sub = options_.subpage_interval_ms ? (platform::now_ms() / options_.subpage_interval_ms) % n
+                                            : rounds_[index] % n;
+  ++rounds_[index];
+  const PageContent& page = cp.subpages[sub];
+  std::array<uint8_t, 32> header = demo_header_text(content_.name, page.page, now);
+  for (const Packet& p : build_page_packets(page, header.data())) m.queue.push_back(p);
+}
+
+bool CarouselService::next_packet(uint8_t packet[kPacketSize]) {
+  if (magazines_.empty()) {
+    refresh(platform::local_time());
+    if (magazines_.empty()) return false;
+  }
+  Magazine& m = magazines_[turn_ % magazines_.size()];
+  if (m.queue.empty()) {
+    // A new page: the moment to follow the date, between whole pages.
+    const int before = content_key_;
+    refresh(platform::local_time());
+    if (content_key_ != before) return next_packet(packet);
+    queue_next_page(m);
+  }
+  std::copy(m.queue.front().begin(), m.queue.front().end(), packet);
+  m.queue.pop_front();
+  ++turn_;
+  return true;
+}
+
+std::unique_ptr<CarouselService> make_demo_service(int channel, ServiceOptions options) {
+  DemoService kind = demo_service_of(channel);
+  if (kind != DemoService::city_prices && kind != DemoService::serial_prices &&
+      kind != DemoService::closing_prices) {
+    return nullptr;
+  }
+  return std::make_unique<CarouselService>(
+      [channel](const platform::LocalTime& now) { return demo_content(channel, now); }, options);
+}
+
+}  // namespace sim
