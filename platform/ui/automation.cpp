@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/ui/automation_impl.h"
+#include "platform/ui/capture.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/platform_init.h"
@@ -235,7 +236,7 @@ bool capture_png(Window w, const std::string& path) {
   QWidget* f = frame_of(w);
   if (!f) return false;
   process_pending();
-  return f->grab().save(QString::fromStdString(path), "PNG");
+  return capture_widget_png(f, path);
 }
 
 void reset() {

@@ -17,6 +17,7 @@
 #include <QTextBlock>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/drawing_area.h"
 #include "platform/ui/window_impl.h"
 
 namespace ui {
@@ -211,8 +212,25 @@ QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::u
       g->setAttribute(Qt::WA_TransparentForMouseEvents);
       return g;
     }
-    case ControlKind::DrawingArea:
-      return new ClientWidget(h, parent);
+    case ControlKind::DrawingArea: {
+      auto* a = new DrawingArea(parent);
+      a->set_mouse_handler([h](const MouseEvent& e) {
+        Msg m;
+        switch (e.action) {
+          case MouseAction::Move: m = Msg::MouseMove; break;
+          case MouseAction::LeftDown: m = Msg::LButtonDown; break;
+          case MouseAction::LeftUp: m = Msg::LButtonUp; break;
+          case MouseAction::LeftDoubleClick: m = Msg::LButtonDblClk; break;
+          default: return;  // the program uses the left button only
+        }
+        WParam flags = 0;
+        if (e.shift) flags |= kShift;
+        if (e.ctrl) flags |= kCtrl;
+        if (e.left_button) flags |= kLeftButton;
+        route_mouse(h, m, flags, e.x, e.y);
+      });
+      return a;
+    }
   }
   return nullptr;
 }
@@ -256,7 +274,7 @@ Window create_control(Window parent, ControlKind kind, int id, const std::string
   w->setGeometry(r.x, r.y, r.w, height);
   if (kind == ControlKind::GroupBox) w->lower();
   if (style & kSorted) w->setProperty("quotix_sorted", true);
-  if (kind == ControlKind::DrawingArea) fit_surface(c);
+  if (auto* area = qobject_cast<DrawingArea*>(w)) c.surface = &area->surface();
   if (style & kDisabledCtl) w->setEnabled(false);
   if (!(style & kHiddenCtl)) w->show();
   return h;

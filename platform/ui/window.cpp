@@ -7,11 +7,14 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/drawing_area.h"
 #include "platform/ui/window_impl.h"
+#include "platform/ui/window_dc.h"
 
 namespace ui {
 namespace detail {
@@ -63,15 +66,18 @@ int char_of(const QKeyEvent* e, std::uint32_t* flags) {
 
 void fit_surface(WindowRec& r) {
   if (!r.client) return;
-  const QSize want = r.client->size().expandedTo(QSize(1, 1));
-  if (!r.surface.isNull() && r.surface.width() >= want.width() && r.surface.height() >= want.height()) return;
-  QImage grown(want.expandedTo(r.surface.size()), QImage::Format_ARGB32_Premultiplied);
-  grown.fill(r.client->palette().color(QPalette::Window));
-  if (!r.surface.isNull()) {
-    QPainter p(&grown);
-    p.drawImage(0, 0, r.surface);
+  if (!r.surface) {
+    const QColor bg = r.client->palette().color(QPalette::Window);
+    r.own_surface = std::make_unique<Surface>(r.client->size(), rgb(bg.red(), bg.green(), bg.blue()));
+    r.surface = r.own_surface.get();
+    const Window h = r.handle;
+    r.surface->set_on_changed([h](const QRect& area) {
+      WindowRec* x = rec(h);
+      if (x && x->client && !x->painting) x->client->update(area);
+    });
   }
-  r.surface = grown;
+  // Refused while a DC is open; the next paint catches up.
+  if (r.own_surface && r.surface->size() != r.client->size()) r.surface->resize(r.client->size());
 }
 
 void route_mouse(Window w, Msg m, WParam flags, int x, int y) {
@@ -94,15 +100,19 @@ ClientWidget::ClientWidget(Window h, QWidget* parent) : QWidget(parent), handle_
   tag_widget(this, h);
 }
 
-void ClientWidget::paintEvent(QPaintEvent*) {
+void ClientWidget::paintEvent(QPaintEvent* e) {
   WindowRec* r = rec(handle_);
   if (!r) return;
   fit_surface(*r);
-  if (r->proc) send_message(handle_, Msg::Paint);
-  r = rec(handle_);
-  if (!r) return;
+  if (r->proc) {
+    r->painting = true;
+    send_message(handle_, Msg::Paint);
+    r = rec(handle_);
+    if (!r) return;
+    r->painting = false;
+  }
   QPainter p(this);
-  p.drawImage(0, 0, r->surface);
+  paint_surface(p, *r->surface, e->rect());
 }
 
 void ClientWidget::resizeEvent(QResizeEvent*) {
@@ -416,5 +426,18 @@ Cursor set_cursor(Cursor c) {
 }
 
 Cursor current_cursor() { return g_cursor; }
+
+Surface* surface_of(Window w) {
+  WindowRec* r = rec(w);
+  if (!r || !r->client) return nullptr;
+  if (!r->surface) fit_surface(*r);
+  return r->surface;
+}
+
+std::unique_ptr<DC> get_dc(Window w) {
+  Surface* s = surface_of(w);
+  if (!s) return nullptr;
+  return std::make_unique<DC>(*s);
+}
 
 }  // namespace ui

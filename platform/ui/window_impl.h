@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/window.h"
 
 class QMenuBar;
@@ -29,7 +31,10 @@ struct WindowRec {
   WindowProc proc;
   QPointer<QWidget> frame;   // the top-level widget (QMainWindow, QDialog) or the control / child itself
   QPointer<QWidget> client;  // where children live and painting happens
-  QImage surface;            // what the procedure drew; kept across resizes
+  // What the procedure drew, kept across resizes: the window's own, or a drawing area's.
+  std::unique_ptr<Surface> own_surface;
+  Surface* surface = nullptr;
+  bool painting = false;  // inside the Paint message: drawing needs no further repaint
   std::intptr_t user_data = 0;
   // Dialogs.
   std::string dialog_name;
@@ -92,7 +97,7 @@ class ClientWidget : public QWidget {
   Window handle_;
 };
 
-// Grows a window's surface to its client size, keeping what was drawn.
+// Sizes a window's surface to its client area, keeping what was drawn (made on first use).
 void fit_surface(WindowRec& r);
 // Mouse messages of a drawing area go to its own procedure, or to its parent in the parent's pixels.
 void route_mouse(Window w, Msg m, WParam flags, int x, int y);
