@@ -1,0 +1,104 @@
+// The whole library on the simulated bus card: a recorded broadcast, pages requested and read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "grabber_fixture.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/port_io.h"
+#include "sim/adapter.h"
+#include "sim/bus_card.h"
+#include "sim/packet_source.h"
+
+namespace ttxgrab_test {
+namespace {
+
+constexpr uint16_t kBase = 0x300;
+constexpr uint16_t kChannelOneWord = 0x0101;  // Record's word for channel 1
+
+// A recorded service played round and round.
+class LoopedRecording final : public sim::PacketSource {
+ public:
+  explicit LoopedRecording(const std::string& path) {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+      uint8_t p[sim::kPacketSize];
+      while (std::fread(p, 1, sizeof p, f) == sizeof p) data_.insert(data_.end(), p, p + sizeof p);
+      std::fclose(f);
+    }
+  }
+  bool empty() const { return data_.empty(); }
+  bool next_packet(uint8_t packet[sim::kPacketSize]) override {
+    std::memcpy(packet, data_.data() + pos_, sim::kPacketSize);
+    pos_ = (pos_ + sim::kPacketSize) % data_.size();
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> data_;
+  size_t pos_ = 0;
+};
+
+std::string recording(const char* name) {
+  const char* dir = std::getenv("QUOTIX_TESTDATA");
+  return std::string(dir ? dir : "../shared/testdata") + "/t42/" + name;
+}
+
+class GrabberOnSimulatedCard : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ASSERT_FALSE(source_.empty()) << "recording missing";
+    write_record(Record().port_type(0).base(kBase));
+    adapter_.transmission().add_service(kChannelOneWord, &source_, "recorded");
+    adapter_.transmission().restart(platform::now_ms());
+    platform::set_port_reader(&card_);
+  }
+  void TearDown() override {
+    platform::set_port_reader(nullptr);
+    TempDirTest::TearDown();
+  }
+  // Polls every 100 ms of fake time until the page comes; false after `limit_ms`.
+  bool wait_page(TtxHandle h, uint32_t limit_ms) {
+    for (uint32_t t = 0; t < limit_ms; t += 100) {
+      if (PAGEREADY(h)) return true;
+      clock_->advance(100);
+    }
+    return false;
+  }
+
+  platform::ScopedFakeClock clock_{1000};
+  LoopedRecording source_{recording("BBC1-19940218-sq.t42")};
+  sim::Adapter adapter_{sim::TunerKind::kPll};
+  sim::BusCard card_{adapter_.bus(), kBase};
+};
+
+TEST_F(GrabberOnSimulatedCard, PriceIndexPageArrivesWithAMatchingCheckWord) {
+  TtxHandle a = OPENTTXGRABBER();
+  ASSERT_NE(a, 0);
+  TtxHandle b = OPENTTXGRABBER();
+  SETPAGENO(a, 1, 201, -1, 10);
+  SETPAGENO(b, 1, 221, -1, 10);
+  ASSERT_TRUE(wait_page(a, 120000));
+  uint8_t page[1000];
+  uint16_t check = READPAGE(a, page);
+  EXPECT_EQ(check, READTXCRC(a)) << "the page as read equals the page as sent";
+  // The header row carries the page number after the library's status columns.
+  std::string header(reinterpret_cast<char*>(page + 8), 32);
+  EXPECT_NE(header.find_first_not_of(' '), std::string::npos);
+
+  ASSERT_TRUE(wait_page(b, 120000));
+  READPAGE(b, page);
+  EXPECT_EQ(READPAGE(b, page), READTXCRC(b));
+
+  uint8_t top[40];
+  EXPECT_EQ(READHEADER(a, top), 1);
+  CLOSETTXGRABBER(a);
+  CLOSETTXGRABBER(b);
+}
+
+}  // namespace
+}  // namespace ttxgrab_test
