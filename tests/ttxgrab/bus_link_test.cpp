@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +49,7 @@ class BusLinkTest : public ::testing::Test {
     return s;
   }
   // The logged messages, e.g. "{22 08 00 19 08 10}", without the no-acknowledge marks.
-  std::vector<std::string> messages() const {
+  std::vector<std::string> messages() {
     std::vector<std::string> out;
     for (const sim::I2cMessage& m : adapter_.bus().log()) {
       std::string t = m.text();
@@ -117,7 +119,7 @@ TEST_F(BusLinkTest, ProbeSequence) {
   // Then the 9-character text at row 25 column 10, the tuner probe and its set-up, read-back.
   EXPECT_EQ(m[want.size()].substr(0, 15), "{22 08 00 19 0A");
   EXPECT_EQ(m[want.size()].size(), 15u + 9u * 3u + 1u);
-  const std::vector<std::string> tail = {"{C2}", "{C0}", "{C0}", "{22 08 00 19 0A}"};
+  const std::vector<std::string> tail = {"{C2}", "{C0 2A 01}", "{C0 29 AA}", "{22 08 00 19 0A}"};
   EXPECT_EQ(std::vector<std::string>(m.begin() + want.size() + 1, m.begin() + want.size() + 5), tail);
   EXPECT_EQ(m[want.size() + 5].substr(0, 3), "{23");
 }

@@ -86,9 +86,11 @@ TEST_F(GrabberOnSimulatedCard, PriceIndexPageArrivesWithAMatchingCheckWord) {
   uint8_t page[1000];
   uint16_t check = READPAGE(a, page);
   EXPECT_EQ(check, READTXCRC(a)) << "the page as read equals the page as sent";
-  // The header row carries the page number after the library's status columns.
-  std::string header(reinterpret_cast<char*>(page + 8), 32);
-  EXPECT_NE(header.find_first_not_of(' '), std::string::npos);
+  EXPECT_NE(check, 0);
+  // Row 0 begins with the library's status text for the request; the rows are the index page.
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(page + 2), 4), "P201");
+  std::string text(reinterpret_cast<char*>(page), sizeof page);
+  EXPECT_NE(text.find("SHARECHECK"), std::string::npos);
 
   ASSERT_TRUE(wait_page(b, 120000));
   READPAGE(b, page);
