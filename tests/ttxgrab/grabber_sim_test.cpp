@@ -44,7 +44,7 @@ class LoopedRecording final : public sim::PacketSource {
 
 std::string recording(const char* name) {
   const char* dir = std::getenv("QUOTIX_TESTDATA");
-  return std::string(dir ? dir : "../shared/testdata") + "/t42/" + name;
+  return std::string(dir ? dir : TTXTEST_TESTDATA) + "/t42/" + name;
 }
 
 class GrabberOnSimulatedCard : public TempDirTest {
