@@ -69,6 +69,24 @@ void BM_ErasePolylineRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ErasePolylineRepaint)->Unit(benchmark::kMicrosecond);
 
+// A teletext-window pass: 25 rows of 40 single characters, each in its own colours.
+void BM_TeletextPageText(benchmark::State& state) {
+  ui::DrawingArea area(nullptr, QSize(640, 400));
+  for (auto _ : state) {
+    ui::DC dc(area.surface());
+    dc.select_font(ui::Font{"DejaVu Sans Mono", 16, 8});
+    for (int row = 0; row < 25; ++row)
+      for (int col = 0; col < 40; ++col) {
+        const char ch[2] = {static_cast<char>('A' + (row + col) % 26), 0};
+        dc.set_text_colour(ui::rgb(255, 255, col * 6));
+        dc.set_background_colour(ui::rgb(0, 0, row * 10));
+        dc.text_out(col * 8, row * 16, ch);
+      }
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_TeletextPageText)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

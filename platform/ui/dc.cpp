@@ -160,6 +160,8 @@ bool add_font_file(const std::string& path) {
 }
 
 QString text_to_qstring(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString s = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
   if (!utf8.hasError()) return s;
@@ -193,6 +195,7 @@ QPainter* DC::painter() {
   if (surface_->image_.isNull()) return nullptr;
   if (!own_painter_.isActive()) {
     if (!own_painter_.begin(&surface_->image_)) return nullptr;
+    font_set_on_ = nullptr;
     own_painter_.setRenderHint(QPainter::Antialiasing, false);
     own_painter_.setRenderHint(QPainter::TextAntialiasing, true);
   }
@@ -245,9 +248,17 @@ RasterOp DC::set_raster_op(RasterOp op) {
 const QFont& DC::qfont() {
   if (!qfont_valid_) {
     qfont_ = cached_qfont(font_);
+    metrics_.emplace(qfont_);
+    char_cache_.clear();
     qfont_valid_ = true;
+    font_set_on_ = nullptr;
   }
   return qfont_;
+}
+
+const QFontMetrics& DC::metrics() {
+  qfont();
+  return *metrics_;
 }
 
 void DC::prepare(QPainter& p, Uses uses) const {
@@ -486,25 +497,44 @@ void DC::invert_rect(int left, int top, int right, int bottom) {
 
 void DC::text_out(int x, int y, std::string_view text) {
   if (text.empty()) return;
-  QString s = text_to_qstring(text);
+  const QString s = text_to_qstring(text);
   const QFont& f = qfont();
-  QFontMetrics fm(f);
-  QRect box(x, y, std::max(1, fm.horizontalAdvance(s)), fm.height());
+  const QFontMetrics& fm = metrics();
+  // A single character (the teletext window draws cell by cell) needs no text shaping to measure.
+  const int advance = s.size() == 1 ? fm.horizontalAdvance(s[0]) : fm.horizontalAdvance(s);
+  const QRect box(x, y, std::max(1, advance), fm.height());
   figure(box, Uses::Pen, [&](QPainter& p) {
     if (background_mode_ == BackgroundMode::Opaque) p.fillRect(box, to_qcolor(background_colour_));
-    p.setFont(f);
+    // Setting the same font again costs a font-engine lookup per call (many single characters).
+    if (font_set_on_ != &p || &p != &own_painter_) {
+      p.setFont(f);
+      font_set_on_ = &p;
+    }
     p.setPen(to_qcolor(text_colour_));
-    p.drawText(QPointF(x, y + fm.ascent()), s);
+    if (s.size() == 1) {
+      // Laid out once per character and font: a teletext page is a thousand of them.
+      auto it = char_cache_.find(s[0].unicode());
+      if (it == char_cache_.end()) {
+        QStaticText st(s);
+        st.setTextFormat(Qt::PlainText);
+        st.setPerformanceHint(QStaticText::AggressiveCaching);
+        st.prepare(p.transform(), f);
+        it = char_cache_.emplace(s[0].unicode(), std::move(st)).first;
+      }
+      p.drawStaticText(QPointF(x, y), it->second);
+    } else {
+      p.drawText(QPointF(x, y + fm.ascent()), s);
+    }
   });
 }
 
 QSize DC::text_extent(std::string_view text) {
-  QFontMetrics fm(qfont());
+  const QFontMetrics& fm = metrics();
   return QSize(fm.horizontalAdvance(text_to_qstring(text)), fm.height());
 }
 
 TextMetrics DC::text_metrics() {
-  QFontMetrics fm(qfont());
+  const QFontMetrics& fm = metrics();
   TextMetrics m;
   m.ascent = fm.ascent();
   m.descent = fm.descent();

@@ -16,14 +16,18 @@
 // widget repaints from the backing image.
 #pragma once
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 #include <QTransform>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/colour.h"
@@ -189,6 +193,7 @@ class DC {
   bool pixel_pen() const;
   void stroke_pixels(const QPoint* points, int count);
   const QFont& qfont();
+  const QFontMetrics& metrics();
 
   Surface* surface_ = nullptr;
   QPainter own_painter_;
@@ -203,7 +208,10 @@ class DC {
   Brush brush_;
   Font font_;
   QFont qfont_;
+  std::optional<QFontMetrics> metrics_;  // of qfont_
   bool qfont_valid_ = false;
+  const QPainter* font_set_on_ = nullptr;                 // the painter that has qfont_ set
+  std::unordered_map<char16_t, QStaticText> char_cache_;  // laid-out single characters in qfont_
   Colour text_colour_ = kBlack;
   Colour background_colour_ = kWhite;
   BackgroundMode background_mode_ = BackgroundMode::Opaque;

@@ -331,6 +331,27 @@ TEST_F(DcTest, TextInksItsBoxInTheTextColour) {
   EXPECT_EQ(count_not(surface, ui::kWhite, 30 + ext.width() + 1, 0, 200, 120), 0);
 }
 
+TEST_F(DcTest, CharacterByCharacterTextMatchesWholeText) {
+  // The teletext window draws cell by cell; each character must land where the whole text puts it.
+  ui::Surface whole(QSize(200, 120)), cells(QSize(200, 120));
+  const std::string text = "Hg|1";
+  std::vector<int> at;
+  {
+    DC dc(whole);
+    dc.select_font(ui::Font{"DejaVu Sans Mono", 18});
+    dc.text_out(10, 30, text);
+    for (size_t i = 0; i <= text.size(); ++i) at.push_back(10 + dc.text_extent(text.substr(0, i)).width());
+  }
+  {
+    DC dc(cells);
+    dc.select_font(ui::Font{"DejaVu Sans Mono", 18});
+    for (int round = 0; round < 2; ++round)  // the second round draws from the laid-out characters
+      for (size_t i = 0; i < text.size(); ++i) dc.text_out(at[i], 30, text.substr(i, 1));
+  }
+  EXPECT_TRUE(same_bytes(whole.image(), cells.image()));
+  EXPECT_GT(count_dark(cells, 10, 30, at.back(), 50), 30);
+}
+
 TEST_F(DcTest, OpaqueTextFillsItsCellWithTheBackgroundColour) {
   DC dc(surface);
   EXPECT_EQ(dc.background_mode(), ui::BackgroundMode::Opaque);
