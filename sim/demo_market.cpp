@@ -32,11 +32,11 @@ struct SectorWords {
   const char* word;
 };
 const SectorWords kSectors[20] = {
-    {0, "Bk", "Bank"},          {1, "Bldg", "Building"},   {2, "Chem", "Chemicals"}, {3, "Brew", "Brewery"},
-    {4, "Elec", "Electrical"},  {5, "Eng", "Engineering"}, {6, "Fin", "Finance"},    {7, "Food", "Foods"},
-    {8, "Ind", "Industries"},   {9, "Ins", "Insurance"},   {11, "IT", "Investment"}, {12, "Leis", "Leisure"},
-    {13, "Med", "Media"},       {14, "Min", "Mining"},     {15, "Mtr", "Motors"},    {16, "Oil", "Oil"},
-    {18, "Prop", "Properties"}, {19, "Strs", "Stores"},    {20, "Svcs", "Services"}, {23, "Wtr", "Water"},
+    {0, "Bk", "Bank"},         {1, "Bld", "Building"},    {2, "Chm", "Chemicals"},  {3, "Brw", "Brewery"},
+    {4, "Elc", "Electrical"},  {5, "Eng", "Engineering"}, {6, "Fin", "Finance"},    {7, "Fd", "Foods"},
+    {8, "Ind", "Industries"},  {9, "Ins", "Insurance"},   {11, "IT", "Investment"}, {12, "Lei", "Leisure"},
+    {13, "Med", "Media"},      {14, "Min", "Mining"},     {15, "Mtr", "Motors"},    {16, "Oil", "Oil"},
+    {18, "Prp", "Properties"}, {19, "Str", "Stores"},     {20, "Svc", "Services"},  {23, "Wtr", "Water"},
 };
 
 const char* const kStems[] = {
@@ -52,6 +52,9 @@ const char* const kStems[] = {
 };
 constexpr int kStemCount = sizeof kStems / sizeof kStems[0];
 constexpr int kPerSector = 15;
+// Teletext names run to 10 characters, but the program keeps 9 of a name it learns from a
+// page, so longer names would never match again.
+constexpr size_t kMaxName = 9;
 
 std::vector<DemoShare> make_shares() {
   std::vector<DemoShare> out;
@@ -64,8 +67,8 @@ std::vector<DemoShare> make_shares() {
       if (stem_uses[si] >= 4) continue;  // no stem in more than four sectors
       const char* stem = kStems[si];
       std::string name = std::string(stem) + " " + kSectors[s].abbrev;
-      if (name.size() > 10) name = std::string(stem) + kSectors[s].abbrev;
-      if (name.size() > 10 || used.count(name)) continue;
+      if (name.size() > kMaxName) name = std::string(stem) + kSectors[s].abbrev;
+      if (name.size() > kMaxName || used.count(name)) continue;
       used.insert(name);
       ++stem_uses[si];
       DemoShare sh;
@@ -80,8 +83,8 @@ std::vector<DemoShare> make_shares() {
     }
   }
   // One name with a digit (still a name: one digit is allowed) and the market index.
-  out[3 * kPerSector + 2].name = "3 Vale Brw";
-  out[3 * kPerSector + 2].full_name = "Three Vales Brewery";
+  out[10 * kPerSector + 2].name = "Vale 3 IT";
+  out[10 * kPerSector + 2].full_name = "Vale Third Inv Trust";
   DemoShare ftse;
   ftse.name = "FTSE";
   ftse.full_name = "FT-SE 100 Index";

@@ -34,7 +34,7 @@ Date market_day(const Date& d);
 extern const char* const kSectorNames[26];
 
 struct DemoShare {
-  std::string name;       // teletext name, 1-10 characters, at most one digit
+  std::string name;       // teletext name, 2-9 characters, at most one digit
   std::string full_name;  // company name on results pages, at most 20 characters
   int sector = 0;         // index into kSectorNames
   double base_price = 0;  // pence, the level the price returns to

@@ -19,7 +19,7 @@ TEST(DemoMarket, NamesAreShortUniqueAndAcceptedAsShareNames) {
     SCOPED_TRACE(s.name);
     EXPECT_TRUE(names.insert(s.name).second) << "unique";
     EXPECT_GE(s.name.size(), 2u);
-    EXPECT_LE(s.name.size(), 10u);
+    EXPECT_LE(s.name.size(), 9u) << "the program keeps 9 characters of a name";
     EXPECT_LE(s.full_name.size(), 20u);
     EXPECT_NE(s.name[0], ' ');
     EXPECT_NE(s.name.back(), ' ');
