@@ -18,6 +18,8 @@
 // Install it for the process with platform::set_port_reader(&card) (and
 // platform::set_port_reader(nullptr) before it is destroyed); a library then calls
 // platform::open_ports(base) and platform::read_port() as it would on real hardware.
+// A host that takes a read function and a context (the adapter library's
+// ttxgrab_set_port_reader) gets read_hook with the card as context.
 //
 // Not modelled: timing (any pace is accepted), clock stretching, electrical faults.
 #pragma once
@@ -35,6 +37,10 @@ class BusCard final : public platform::PortReader {
 
   explicit BusCard(I2cBus& bus, uint16_t base = kDefaultBase);
   uint8_t read_port(uint16_t port) override;
+  // read_port() as a plain function: context is the BusCard.
+  static uint8_t read_hook(void* context, uint16_t port) {
+    return static_cast<BusCard*>(context)->read_port(port);
+  }
   // Lines released, no message open.
   void reset();
 

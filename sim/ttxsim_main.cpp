@@ -21,12 +21,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/serial_port.h"
 #include "sim/adapter.h"
-#include "sim/noise_filter.h"
-#include "sim/page_filter.h"
 #include "sim/serial_controller.h"
 #include "sim/services.h"
-#include "sim/t42_player.h"
-#include "sim/teletext_coding.h"
+#include "sim/simulator.h"
 
 namespace {
 
@@ -36,13 +33,8 @@ void on_signal(int) {
 }
 
 struct Options {
-  std::map<int, std::string> recordings;  // channel -> .t42 file
-  double speed = 1;
-  bool fast = false;
-  double noise = 0;
-  uint64_t seed = 1;
-  int never = 0;  // page never broadcast, 0 = none
-  sim::TunerKind tuner = sim::TunerKind::kPll;
+  sim::SimulatorOptions sim;  // services, speed, noise, the page never broadcast, tuner kind
+  bool fast = false;          // serial replies without the 9600 baud pacing
   std::string out = "ttxsim-broadcast.txt";
   int grab = 0;           // page to capture, 0 = serve
   int channel = 3;        // channel for --grab
@@ -94,7 +86,7 @@ bool parse(int argc, char** argv, Options* o) {
   while ((c = getopt_long(argc, argv, "", longs, nullptr)) != -1) {
     switch (c) {
       case kT42:
-        o->recordings[3] = optarg;
+        o->sim.recordings[3] = optarg;
         break;
       case kService: {
         const char* eq = std::strchr(optarg, '=');
@@ -103,29 +95,29 @@ bool parse(int argc, char** argv, Options* o) {
           std::fprintf(stderr, "ttxsim: --service wants N=FILE with N 1-%d\n", sim::kChannelCount);
           return false;
         }
-        o->recordings[n] = eq + 1;
+        o->sim.recordings[n] = eq + 1;
         break;
       }
       case kSpeed:
-        o->speed = std::atof(optarg);
+        o->sim.speed = std::atof(optarg);
         break;
       case kFast:
         o->fast = true;
         break;
       case kNoise:
-        o->noise = std::atof(optarg);
+        o->sim.noise = std::atof(optarg);
         break;
       case kSeed:
-        o->seed = std::strtoull(optarg, nullptr, 10);
+        o->sim.seed = std::strtoull(optarg, nullptr, 10);
         break;
       case kNever:
-        o->never = std::atoi(optarg);
+        o->sim.never = std::atoi(optarg);
         break;
       case kTuner:
         if (std::strcmp(optarg, "pll") == 0) {
-          o->tuner = sim::TunerKind::kPll;
+          o->sim.tuner = sim::TunerKind::kPll;
         } else if (std::strcmp(optarg, "band") == 0) {
-          o->tuner = sim::TunerKind::kBand;
+          o->sim.tuner = sim::TunerKind::kBand;
         } else {
           std::fprintf(stderr, "ttxsim: --tuner is pll or band\n");
           return false;
@@ -155,10 +147,6 @@ bool parse(int argc, char** argv, Options* o) {
     usage(stderr);
     return false;
   }
-  if (o->never && (o->never < 100 || o->never > 899)) {
-    std::fprintf(stderr, "ttxsim: --never wants a page 100-899\n");
-    return false;
-  }
   if (o->grab && (o->grab < 100 || o->grab > 899)) {
     std::fprintf(stderr, "ttxsim: --grab wants a page 100-899\n");
     return false;
@@ -166,64 +154,11 @@ bool parse(int argc, char** argv, Options* o) {
   return true;
 }
 
-// What went on air: per service, each page's sub-codes and how often each was sent.
-class BroadcastLog {
- public:
-  void on_packet(int service, const uint8_t* p) {
-    int a = sim::hamming84_decode(p[0]), b = sim::hamming84_decode(p[1]);
-    if (a < 0 || b < 0 || ((a >> 3) | (b << 1)) != 0) return;
-    int n[6];
-    for (int i = 0; i < 6; ++i) {
-      n[i] = sim::hamming84_decode(p[2 + i]);
-      if (n[i] < 0) return;
-    }
-    if (n[0] > 9 || n[1] > 9) return;  // time-filling and other non-decimal pages
-    int page = ((a & 7) ? (a & 7) : 8) * 100 + n[1] * 10 + n[0];
-    int subcode = (n[5] & 3) << 12 | n[4] << 8 | (n[3] & 7) << 4 | n[2];
-    ++sent_[service][page][subcode];
-  }
-  bool write(const std::string& path, const sim::Transmission& t) const {
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) return false;
-    std::fprintf(f, "# ttxsim broadcast: service, then page sub-code times-sent\n");
-    for (int s = 0; s < t.services(); ++s) {
-      std::fprintf(f, "service %d word %u packets %llu %s\n", sim::demo_channel_of(t.word(s)), t.word(s),
-                   static_cast<unsigned long long>(t.packets_sent(s)), t.name(s).c_str());
-      auto it = sent_.find(s);
-      if (it == sent_.end()) continue;
-      for (const auto& page : it->second) {
-        for (const auto& sub : page.second) {
-          std::fprintf(f, "page %d %04X %llu\n", page.first, sub.first,
-                       static_cast<unsigned long long>(sub.second));
-        }
-      }
-    }
-    return std::fclose(f) == 0;
-  }
-
- private:
-  std::map<int, std::map<int, std::map<int, uint64_t>>> sent_;
-};
-
-// Builds the services: recordings, with the noise and the never-broadcast page applied.
-bool add_services(const Options& o, sim::Adapter& adapter,
-                  std::vector<std::unique_ptr<sim::PacketSource>>* keep) {
-  for (const auto& r : o.recordings) {
-    std::unique_ptr<sim::PacketSource> source = sim::T42Player::open(r.second);
-    if (!source) {
-      std::fprintf(stderr, "ttxsim: cannot read %s\n", r.second.c_str());
-      return false;
-    }
-    if (o.never)
-      source = std::make_unique<sim::PageDropFilter>(
-          std::move(source), o.never / 100 * 256 + o.never / 10 % 10 * 16 + o.never % 10);
-    if (o.noise > 0)
-      source = std::make_unique<sim::NoiseFilter>(std::move(source), o.noise, o.seed + r.first);
-    adapter.transmission().add_service(sim::demo_tuning_word(r.first), source.get(), r.second);
-    keep->push_back(std::move(source));
-  }
-  adapter.transmission().set_speed(o.speed);
-  return true;
+bool start(const Options& o, sim::Simulator* simulator) {
+  std::string error;
+  if (simulator->start(o.sim, &error)) return true;
+  std::fprintf(stderr, "ttxsim: %s\n", error.c_str());
+  return false;
 }
 
 using Bytes = std::vector<uint8_t>;
@@ -237,10 +172,9 @@ Bytes command(sim::SerialController& c, const Bytes& bytes) {
 // Captures one page as the adapter library does over the serial link, in simulated time.
 int grab(const Options& o) {
   platform::ScopedFakeClock clock;
-  sim::Adapter adapter(o.tuner);
-  std::vector<std::unique_ptr<sim::PacketSource>> sources;
-  if (!add_services(o, adapter, &sources)) return 1;
-  sim::SerialController controller(adapter);
+  sim::Simulator simulator;
+  if (!start(o, &simulator)) return 1;
+  sim::SerialController controller(simulator.adapter());
   uint16_t w = sim::demo_tuning_word(o.channel);
   command(controller, {0x00, 0x81});
   command(controller, {0x82, static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w & 0xFF)});
@@ -277,14 +211,12 @@ int grab(const Options& o) {
 }
 
 int serve(const Options& o) {
-  sim::Adapter adapter(o.tuner);
-  std::vector<std::unique_ptr<sim::PacketSource>> sources;
-  if (!add_services(o, adapter, &sources)) return 1;
+  sim::Simulator simulator;
+  if (!start(o, &simulator)) return 1;
+  sim::Adapter& adapter = simulator.adapter();
   if (adapter.transmission().services() == 0) {
     std::fprintf(stderr, "ttxsim: no services on air (give --t42 FILE); the adapter hears no signal\n");
   }
-  BroadcastLog log;
-  adapter.transmission().set_observer([&log](int s, const uint8_t* p) { log.on_packet(s, p); });
   sim::SerialController controller(adapter);
   platform::PseudoTerminal pty;
   if (!pty.open()) {
@@ -306,7 +238,7 @@ int serve(const Options& o) {
     line.pump();
     adapter.pump();  // keeps the broadcast moving (and logged) while the host is quiet
   }
-  if (!log.write(o.out, adapter.transmission())) {
+  if (!simulator.write_broadcast(o.out)) {
     std::fprintf(stderr, "ttxsim: cannot write %s\n", o.out.c_str());
     return 1;
   }

@@ -9,6 +9,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/port_io.h"
 #include "sim/adapter.h"
+#include "sim/packets.h"
+#include "sim/serial_controller.h"
+#include "sim/teletext_coding.h"
 
 namespace {
 
@@ -200,6 +203,88 @@ TEST_F(BusCardTest, EepromAnswersNothingWhileItWrites) {
   ASSERT_TRUE(master_.message({0xA0, 0x00}));
   std::vector<uint8_t> id = master_.read_message(0xA1, 8);
   EXPECT_EQ(std::string(id.begin(), id.end()), "TELETEXT");
+}
+
+// The host's probe, bit by bit: reset, mode, chapters cleared, texts written, tuner probed,
+// the check text read back.
+TEST_F(BusCardTest, TheHostsProbeSequenceFindsTheDecoderWorking) {
+  master_.stop();
+  master_.message({0x00, 0x06});
+  master_.message({0x22, 0x01, 0x02, 0x00, 0x00});
+  master_.message({0x22, 0x01, 0x14});
+  for (int chapter = 7; chapter >= 0; --chapter)
+    master_.message({0x22, 0x08, static_cast<uint8_t>(chapter + 8)});
+  std::vector<uint8_t> m = {0x22, 0x08, 0x00, 0x00, 0x0C};
+  for (char c : std::string("NO AERIAL SIGNAL")) m.push_back(static_cast<uint8_t>(c));
+  EXPECT_TRUE(master_.message(m));
+  EXPECT_TRUE(master_.message({0x22, 0x08, 0x00, 0x19, 0x0A, 'Z', 'Y', 'X'}));
+  master_.start();
+  EXPECT_TRUE(master_.write(0xC2));  // PLL tuner
+  master_.stop();
+  EXPECT_FALSE(master_.message({0xC0, 0x2A, 0x01}));
+  master_.message({0xC0, 0x29, 0xAA});
+  master_.message({0x22, 0x08, 0x00, 0x19, 0x0A});
+  EXPECT_EQ(master_.read_message(0x23, 1)[0], 'Z');
+  master_.message({0x22, 0x08, 0x00, 0x00, 0x0C});
+  std::vector<uint8_t> text = master_.read_message(0x23, 16);
+  EXPECT_EQ(std::string(text.begin(), text.end()), "NO AERIAL SIGNAL");
+}
+
+// A page read over the bus (header, rows 1-23, then rows 20 and 21 of the extension chapter)
+// gives the same check word as the serial controller's page read, and both match what was sent.
+TEST_F(BusCardTest, BothLinksReadTheSamePageAndCheckWord) {
+  std::vector<simtest::Packet> page = {
+      simtest::header(221, 0x0003, "SHARES 221 Fri 18 Feb  17:30/00"),
+      simtest::row(2, 1, "AAH       514       Argyll    256 - 6"),
+      simtest::row(2, 2, "AB Food   552  - 2  ArjoWig   297"),
+      simtest::row(2, 24, "Index  Next  Rates  Markets"),
+  };
+  const uint8_t* rows[26] = {};
+  rows[0] = page[0].data() + 2;
+  rows[1] = page[1].data() + 2;
+  rows[2] = page[2].data() + 2;
+  rows[24] = page[3].data() + 2;
+  uint16_t sent = sim::page_check_word(rows);
+  page.push_back(simtest::links_packet(2, sent));
+
+  sim::SerialController controller(adapter_);
+  std::vector<uint8_t> reply;
+  for (uint8_t b : {0x83, 0x02, 0x02, 0x02, 0x01, 0x16, 0x16, 0x16, 0x16}) controller.receive(b, reply);
+  for (const simtest::Packet& p : page) adapter_.decoder().receive_packet(p.data());
+
+  // Bus link, bit by bit.
+  master_.message({0x22, 0x08, 0x02, 0x00, 0x00});
+  master_.start();
+  master_.write(0x23);
+  for (int i = 0; i < 8; ++i) master_.read(), master_.ack();
+  uint16_t r = 0;
+  for (int i = 0; i < 24; ++i) {
+    r = sim::check_word_add(r, master_.read());
+    if (i < 23) master_.ack();
+  }
+  master_.nack();
+  master_.stop();
+  for (int row = 1; row <= 25; ++row) {
+    int chapter = row >= 24 ? 6 : 2;
+    int at = row == 24 ? 20 : row == 25 ? 21 : row;
+    master_.message({0x22, 0x08, static_cast<uint8_t>(chapter), static_cast<uint8_t>(at), 0x00});
+    master_.start();
+    master_.write(0x23);
+    for (int i = 0; i < 40; ++i) r = sim::check_word_add(r, master_.read()), master_.ack();
+    master_.read();
+    master_.nack();
+    master_.stop();
+  }
+  EXPECT_EQ(r, sent);
+  master_.message({0x22, 0x08, 0x06, 0x10, 0x26});
+  uint16_t transmitted = static_cast<uint16_t>(master_.read_message(0x23, 1)[0] << 8);
+  transmitted = static_cast<uint16_t>(transmitted | master_.read_message(0x23, 1)[0]);
+  EXPECT_EQ(transmitted, sent);
+
+  reply.clear();
+  for (uint8_t b : {0x86, 0x02}) controller.receive(b, reply);
+  ASSERT_EQ(reply.size(), 962u);
+  EXPECT_EQ(reply[960] << 8 | reply[961], sent);
 }
 
 class BandTunerCardTest : public BusCardTest {

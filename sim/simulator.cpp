@@ -1,0 +1,76 @@
+// Setting up a simulated adapter and its services, and recording what went on air.
+#include "sim/simulator.h"
+
+#include <cstdio>
+
+#include "sim/noise_filter.h"
+#include "sim/page_filter.h"
+#include "sim/services.h"
+#include "sim/t42_player.h"
+#include "sim/teletext_coding.h"
+
+namespace sim {
+
+bool Simulator::start(const SimulatorOptions& o, std::string* error) {
+  auto fail = [error](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  if (o.never && (o.never < 100 || o.never > 899)) return fail("the page never broadcast must be 100-899");
+  if (o.noise < 0 || o.noise > 1) return fail("the noise must be a probability 0-1");
+  adapter_ = std::make_unique<Adapter>(o.tuner);
+  sources_.clear();
+  sent_.clear();
+  for (const auto& r : o.recordings) {
+    if (r.first < 1 || r.first > kChannelCount) return fail("no channel " + std::to_string(r.first));
+    std::unique_ptr<PacketSource> source = T42Player::open(r.second);
+    if (!source) return fail("cannot read " + r.second);
+    if (o.never) {
+      int hex = o.never / 100 * 256 + o.never / 10 % 10 * 16 + o.never % 10;
+      source = std::make_unique<PageDropFilter>(std::move(source), hex);
+    }
+    if (o.noise > 0) source = std::make_unique<NoiseFilter>(std::move(source), o.noise, o.seed + r.first);
+    adapter_->transmission().add_service(demo_tuning_word(r.first), source.get(), r.second);
+    sources_.push_back(std::move(source));
+  }
+  adapter_->transmission().set_speed(o.speed);
+  adapter_->transmission().set_observer([this](int s, const uint8_t* p) { on_packet(s, p); });
+  return true;
+}
+
+void Simulator::on_packet(int service, const uint8_t* p) {
+  int a = hamming84_decode(p[0]), b = hamming84_decode(p[1]);
+  if (a < 0 || b < 0 || ((a >> 3) | (b << 1)) != 0) return;
+  int n[6];
+  for (int i = 0; i < 6; ++i) {
+    n[i] = hamming84_decode(p[2 + i]);
+    if (n[i] < 0) return;
+  }
+  if (n[0] > 9 || n[1] > 9) return;  // time-filling and other non-decimal pages
+  int page = ((a & 7) ? (a & 7) : 8) * 100 + n[1] * 10 + n[0];
+  int subcode = (n[5] & 3) << 12 | n[4] << 8 | (n[3] & 7) << 4 | n[2];
+  ++sent_[service][page][subcode];
+}
+
+bool Simulator::write_broadcast(const std::string& path) const {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  std::fprintf(f, "# what went on air: service channel word packets source, then page sub-code times\n");
+  const Transmission& t = adapter_->transmission();
+  for (int s = 0; s < t.services(); ++s) {
+    std::fprintf(f, "service %d %u %llu %s\n", demo_channel_of(t.word(s)), t.word(s),
+                 static_cast<unsigned long long>(t.packets_sent(s)), t.name(s).c_str());
+    auto it = sent_.find(s);
+    if (it == sent_.end()) continue;
+    for (const auto& page : it->second) {
+      for (const auto& sub : page.second) {
+        std::fprintf(f, "page %d %04X %llu\n", page.first, sub.first,
+                     static_cast<unsigned long long>(sub.second));
+      }
+    }
+  }
+  bool ok = !std::ferror(f);
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace sim
