@@ -27,20 +27,24 @@ DrawingArea::~DrawingArea() {
   surface_.set_on_changed({});
 }
 
+Surface& DrawingArea::surface() {
+  if (surface_.size() != size()) surface_.resize(size());
+  return surface_;
+}
+
 QSize DrawingArea::sizeHint() const {
   return surface_.size().isEmpty() ? QSize(100, 100) : surface_.size();
 }
 
 void DrawingArea::paintEvent(QPaintEvent* e) {
   // A resize refused while a DC was open is caught up here.
-  if (surface_.size() != size()) surface_.resize(size());
   QPainter p(this);
-  paint_surface(p, surface_, e->rect());
+  paint_surface(p, surface(), e->rect());
 }
 
 void DrawingArea::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  surface_.resize(size());
+  surface();
 }
 
 void DrawingArea::report(MouseAction action, QMouseEvent* e) {

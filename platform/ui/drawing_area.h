@@ -31,7 +31,8 @@ class DrawingArea : public QWidget {
   explicit DrawingArea(QWidget* parent = nullptr, QSize size = QSize(), Colour background = kWhite);
   ~DrawingArea() override;
 
-  Surface& surface() { return surface_; }
+  // The surface, first brought to the widget's size (a hidden widget gets no resize events).
+  Surface& surface();
   const Surface& surface() const { return surface_; }
 
   // Receives every mouse move (also with no button held) and left and right button changes.
