@@ -191,6 +191,34 @@ TEST_F(AlarmFileTest, OrderEntriesAndSelectionOutsideTheirRangesAreRepaired) {
   EXPECT_EQ(Alarm->savedPositionOf[4], 2499);
 }
 
+TEST_F(AlarmFileTest, RandomFilesLeaveEveryIndexInsideItsArray) {
+  std::mt19937 gen(77);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<unsigned char> bytes(round % 5 == 0 ? gen() % 58000
+                                                    : 58500 + gen() % 100);  // around the full size
+    for (auto& b : bytes) b = static_cast<unsigned char>(gen());
+    const std::string head =
+        "1" + std::string(1, '\0') + std::to_string(int(gen() % 200) - 100) + std::string(1, '\0');
+    if (round % 4 != 0 && bytes.size() > head.size()) memcpy(bytes.data(), head.data(), head.size());
+    write_bytes("alarm.dat", bytes);
+    AlarmIn();
+    ASSERT_GE(GrpCnt, 0);
+    ASSERT_LE(GrpCnt, 64);
+    ASSERT_GE(Alarm->findSelection, 0);
+    ASSERT_LT(Alarm->findSelection, 62 + GrpCnt);
+    for (int i = 0; i < kSlots; ++i) {
+      for (int16_t v :
+           {Alarm->shareAt[i], Alarm->positionOf[i], Alarm->savedShareAt[i], Alarm->savedPositionOf[i]}) {
+        ASSERT_GE(v, -1);
+        ASSERT_LT(v, kSlots);
+      }
+    }
+    for (const auto& n : Alarm->groupName) ASSERT_LT(strlen(n), 29u);
+    for (const auto& n : sectors) ASSERT_LT(strlen(n), 27u);
+  }
+}
+
 TEST_F(AlarmFileTest, AFailedWriteLeavesThePreviousFile) {
   fill_alarm(7, 4);
   ASSERT_EQ(AlarmOut(), 0);

@@ -432,6 +432,42 @@ TEST_F(DataFileTest, IndicesOutsideTheirArraysAreRepairedAfterALoad) {
   EXPECT_EQ(slookup[4], -1);
 }
 
+TEST_F(DataFileTest, RandomFilesLeaveEveryIndexInsideItsArray) {
+  std::mt19937 gen(2024);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    // A header that fits (or, every third round, any words), then random bytes of any length.
+    std::vector<unsigned char> bytes(8 + gen() % 3'400'000);
+    for (auto& b : bytes) b = static_cast<unsigned char>(gen());
+    const int16_t words[4] = {int16_t(4 + gen() % 2), int16_t(gen() % 250), int16_t(gen() % 2401), 0};
+    if (round % 3 != 0) memcpy(bytes.data(), words, sizeof words);
+    write_bytes(round % 2 ? "SLDATA.DAT" : "SBDATA.DAT", bytes);
+    pbin(round % 2 ? files::kLoadV5 : files::kLoadV4);
+    for (int i = 0; i < kSlots; ++i) {
+      ASSERT_GE(d->sector[i], 0);
+      ASSERT_LE(d->sector[i], 60);
+      ASSERT_GE(slookup[i], -1);
+      ASSERT_LT(slookup[i], kSlots);
+      ASSERT_LT(strlen(d2->shareName[i]), size_t(kNameSize));
+    }
+    for (int p = 0; p < 4; ++p) {
+      ASSERT_GE(nport[p], 0);
+      ASSERT_LE(nport[p], kHoldings);
+      for (int h = 0; h < kHoldings; ++h) {
+        ASSERT_GE(d->holdShare[p][h], -1);
+        ASSERT_LT(d->holdShare[p][h], kSlots);
+      }
+    }
+    for (const auto& r : oth->ledger) {
+      ASSERT_GE(r.action, 0);
+      ASSERT_LT(r.action, 24);
+    }
+    ASSERT_GE(np, 0);
+    ASSERT_LE(np, 249);
+    ASSERT_LE(nns, ns);
+  }
+}
+
 TEST_F(DataFileTest, HoldingCountsAreDerivedFromTheHoldingsInUse) {
   fill_store(1, 100, 61);
   for (int p = 0; p < 4; ++p)
