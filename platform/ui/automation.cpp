@@ -219,6 +219,21 @@ bool close(Window dlg) {
   return true;
 }
 
+bool key(Window w, int ch, std::uint32_t flags) {
+  detail::note_activity();
+  if (detail::run_char_hook(ch, flags)) return true;
+  const Window to = w ? w : focus_window();
+  if (!is_window(to)) return false;
+  send_message(to, Msg::Char, static_cast<WParam>(ch), static_cast<LParam>(flags));
+  return true;
+}
+
+void escape(Window w) {
+  detail::note_activity();
+  detail::set_escape();
+  if (is_dialog(w)) send_message(w, Msg::Close);
+}
+
 void queue_popup_choice(int id) { g_popup_choices.push_back(id); }
 void queue_file_answer(const std::string& path) { g_file_answers.push_back(path); }
 int queued_file_answers() { return static_cast<int>(g_file_answers.size()); }

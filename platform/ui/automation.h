@@ -53,6 +53,13 @@ bool scroll(Window dlg, int id, ScrollCode code, int thumb = 0);
 std::string text(Window dlg, int id);
 bool close(Window dlg);  // the close request (as the title bar's close box)
 
+// --- keys
+// A character typed with key flags (kCtrl, kShift): the character hook sees it first, then, unless it
+// swallowed it, w (0: the window with the focus) gets Char. False when nobody took it.
+bool key(Window w, int ch, std::uint32_t flags = 0);
+// The Escape key: take_escape() reports it, and an open dialog w (when given) gets the close request.
+void escape(Window w = 0);
+
 // --- pop-up menus and file dialogs
 void queue_popup_choice(int id);  // 0 = cancel the menu
 void queue_file_answer(const std::string& path);  // "" = cancel the dialog

@@ -591,6 +591,18 @@ bool edit_append(Window ctrl, const std::string& text) {
   return false;
 }
 
+bool set_read_only(Window ctrl, bool read_only) {
+  if (auto* e = as<QLineEdit>(ctrl)) {
+    e->setReadOnly(read_only);
+    return true;
+  }
+  if (auto* m = as<QPlainTextEdit>(ctrl)) {
+    m->setReadOnly(read_only);
+    return true;
+  }
+  return false;
+}
+
 bool edit_set_limit(Window ctrl, int max_chars) {
   if (auto* e = as<QLineEdit>(ctrl)) {
     e->setMaxLength(max_chars > 0 ? max_chars : 32767);

@@ -139,6 +139,8 @@ enum class EditAction { Undo, Cut, Copy, Paste, Clear };
 bool edit_do(Window ctrl, EditAction a);
 // Appends text at the end of a (multi-line) edit and scrolls it into view.
 bool edit_append(Window ctrl, const std::string& text);
+// Makes an edit read-only or editable again.
+bool set_read_only(Window ctrl, bool read_only);
 // Caps a single-line edit's text (characters; 0 = no cap), typed or set.
 bool edit_set_limit(Window ctrl, int max_chars);
 

@@ -85,6 +85,11 @@ bool set_menu(Window w, const std::string& name) {
     if (!it.items.empty()) {
       QMenu* m = bar->addMenu(qs(it.text));
       fill(m, it.items, r->menu_actions);
+      QObject::connect(m, &QMenu::aboutToShow, [w] {
+        note_activity();
+        set_menu_open(w);
+      });
+      QObject::connect(m, &QMenu::aboutToHide, [] { set_menu_open(0); });
     } else if (!(it.flags & kSeparator)) {
       QAction* a = bar->addAction(qs(it.text));
       a->setData(it.id);

@@ -42,6 +42,7 @@ int g_quit_code = 0;
 bool g_escape = false;
 std::function<bool(int, std::uint32_t)> g_char_hook;
 QTimer* g_wake = nullptr;
+Window g_menu_open = 0;  // the window whose menu bar has a menu open
 
 // The clock's 32-bit milliseconds, unwrapped so that timers survive the wrap after 49 days.
 std::uint64_t now64() {
@@ -58,6 +59,9 @@ platform::FakeClock* fake_clock() { return dynamic_cast<platform::FakeClock*>(&p
 // Watches every key press of the application: Escape for take_escape(), characters for the hook,
 // and user input as queue activity.
 class InputFilter : public QObject {
+ public:
+  InputFilter() : QObject(qApp) {}
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
@@ -88,7 +92,8 @@ void ensure_setup() {
   if (done || !qApp) return;
   done = true;
   qApp->installEventFilter(new InputFilter);
-  g_wake = new QTimer;
+  g_wake = new QTimer(qApp);
+  QObject::connect(qApp, &QObject::destroyed, [] { g_wake = nullptr; });
   g_wake->setSingleShot(true);
   g_wake->setTimerType(Qt::PreciseTimer);
   QObject::connect(g_wake, &QTimer::timeout, [] {});  // only wakes the waiting loop
@@ -153,7 +158,7 @@ void wait_for_work() {
     }
   } else if (has_timer) {
     const std::uint64_t now = now64();
-    g_wake->start(static_cast<int>(due > now ? std::min<std::uint64_t>(due - now, 1u << 30) : 0));
+    if (g_wake) g_wake->start(static_cast<int>(due > now ? std::min<std::uint64_t>(due - now, 1u << 30) : 0));
   }
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
@@ -161,6 +166,12 @@ void wait_for_work() {
 }  // namespace
 
 void note_activity() { ++g_activity; }
+
+void set_menu_open(Window w) { g_menu_open = w; }
+
+bool run_char_hook(int ch, std::uint32_t flags) { return g_char_hook && g_char_hook(ch, flags); }
+
+void set_escape() { g_escape = true; }
 
 void post_task(std::function<void()> task) {
   Posted p;
@@ -189,6 +200,9 @@ void run_loop(const LoopSpec& spec) {
       if (g_queue.empty() && spec.idle_owner && is_window(spec.idle_owner))
         send_message(spec.idle_owner, Msg::EnterIdle, static_cast<WParam>(spec.idle_source),
                      static_cast<LParam>(spec.idle_dialog));
+      else if (g_queue.empty() && !spec.idle_owner && is_window(g_menu_open))
+        // A menu of the menu bar is open over this loop: its window hears that the menu is idle.
+        send_message(g_menu_open, Msg::EnterIdle, static_cast<WParam>(IdleSource::Menu), 0);
       continue;
     }
     wait_for_work();

@@ -1,6 +1,7 @@
 // Automation scripts: parsing the lines into steps and running them through the automation seam.
 #include "platform/ui/script.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -267,6 +268,24 @@ class Parser {
       s.run = [n, line, what](Window) {
         const size_t got = automation::boxes().size();
         if (got != static_cast<size_t>(n)) fail({line, what, {}}, std::to_string(got) + " boxes were shown");
+        return true;
+      };
+    } else if (cmd == "key") {
+      // "key X", "key ctrl+X", "key shift+X": one character; with Ctrl a letter gives its control code.
+      std::string k = rest;
+      std::uint32_t flags = 0;
+      for (bool more = true; more;) {
+        more = false;
+        if (k.rfind("ctrl+", 0) == 0 && k.size() > 5) { flags |= kCtrl; k = k.substr(5); more = true; }
+        if (k.rfind("shift+", 0) == 0 && k.size() > 6) { flags |= kShift; k = k.substr(6); more = true; }
+      }
+      if (k.size() != 1) return refuse("\"key\" needs one character, as in \"key ctrl+B\"");
+      int ch = static_cast<unsigned char>(k[0]);
+      if ((flags & kCtrl) && std::isalpha(ch)) ch = std::toupper(ch) - 'A' + 1;
+      s.run = [ch, flags](Window ctx) { return automation::key(ctx, ch, flags); };
+    } else if (cmd == "escape" && rest.empty()) {
+      s.run = [](Window ctx) {
+        automation::escape(ctx);
         return true;
       };
     } else if (cmd == "quit") {

@@ -61,6 +61,11 @@ void tag_widget(QWidget* w, Window h);
 // Counts a message taken from the queue (posted, timer, user input, automation input): the modal
 // loops send EnterIdle when their queue runs dry after such a message.
 void note_activity();
+// The character hook of set_char_hook (true: it swallowed the key); marking Escape as pressed.
+bool run_char_hook(int ch, std::uint32_t flags);
+void set_escape();
+// The window whose menu bar shows an open menu (0: none): the main loop sends it EnterIdle (Menu).
+void set_menu_open(Window w);
 
 // Queues a function for the running loop (the automation's dialog actions).
 void post_task(std::function<void()> task);

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/script.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -141,6 +145,56 @@ TEST_F(UiMenus, PopupMenusReturnTheQueuedChoiceAndSendItWhenAsked) {
   EXPECT_EQ(ui::track_popup(main, "scanal", true), 0);  // cancelled: nothing sent
   EXPECT_EQ(ui::track_popup(main, "no such menu", true), 0);
   EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{502, 0}}));
+}
+
+// An open menu of the menu bar makes the main loop tell its window that the menu is idle.
+TEST_F(UiMenus, AnOpenMenuBarMenuSendsMenuIdleNotifications) {
+  int menu_idles = 0;
+  QMenu* file_menu = qobject_cast<QMainWindow*>(ui::frame_of(main))->menuBar()->actions().at(0)->menu();
+  ASSERT_NE(file_menu, nullptr);
+  const Window w = ui::create_window(
+      [&](Window, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
+        if (m == ui::user_message(5)) file_menu->popup(QPoint(10, 10));
+        return 0;
+      },
+      "Helper", {0, 0, 10, 10});
+  ui::set_window_proc(main, [&](Window, Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+    if (m == Msg::EnterIdle && wp == static_cast<ui::WParam>(ui::IdleSource::Menu) && lp == 0 && ++menu_idles == 1) {
+      file_menu->hide();
+      ui::post_quit(4);
+    }
+    return 0;
+  });
+  ui::post_message(w, ui::user_message(5));
+  EXPECT_EQ(ui::run_message_loop(), 4);
+  EXPECT_EQ(menu_idles, 1);
+  ui::destroy_window(w);
+}
+
+TEST_F(UiAutomation, KeysReachTheCharHookFirstAndEscapeIsReportedOnce) {
+  std::vector<std::pair<int, std::uint32_t>> hooked, delivered;
+  ui::set_char_hook([&](int ch, std::uint32_t flags) {
+    hooked.emplace_back(ch, flags);
+    return ch < 30 && (flags & ui::kCtrl);  // the Ctrl+letter jump takes its keys
+  });
+  const Window w = ui::create_window(
+      [&](Window, Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+        if (m == Msg::Char) delivered.emplace_back(static_cast<int>(wp), static_cast<std::uint32_t>(lp));
+        return 0;
+      },
+      "Keys", {0, 0, 50, 50});
+  std::string error;
+  ASSERT_TRUE(ui::script::load_text("key ctrl+b\nkey a\nkey shift+A\nescape\n", "keys", error)) << error;
+  ui::script::start(w);
+  for (int i = 0; i < 50 && !ui::script::finished(); ++i) ui::process_pending();
+  EXPECT_EQ(ui::script::failures(), 0);
+  using KV = std::vector<std::pair<int, std::uint32_t>>;
+  EXPECT_EQ(hooked, (KV{{2, ui::kCtrl}, {'a', 0}, {'A', ui::kShift}}));
+  EXPECT_EQ(delivered, (KV{{'a', 0}, {'A', ui::kShift}}));
+  EXPECT_TRUE(ui::take_escape());
+  EXPECT_FALSE(ui::take_escape());
+  ui::set_char_hook(nullptr);
+  ui::destroy_window(w);
 }
 
 TEST_F(UiAutomation, FileDialogsTakeQueuedAnswersWithTheirChecks) {
