@@ -168,7 +168,9 @@ QString text_to_qstring(std::string_view text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-DC::DC(Surface& surface) : surface_(&surface), device_size_(surface.size()), font_(system_font()) {
+DC::DC(Surface& surface) : surface_(&surface), font_(system_font()) {
+  surface_->follow_size();
+  device_size_ = surface_->size();
   ++surface_->open_dcs_;
 }
 

@@ -21,6 +21,7 @@ DrawingArea::DrawingArea(QWidget* parent, QSize size, Colour background)
   setMouseTracking(true);
   if (size.isValid() && !size.isEmpty()) resize(size);
   surface_.set_on_changed([this](const QRect& area) { update(area); });
+  surface_.set_size_source([this] { return QWidget::size(); });
 }
 
 DrawingArea::~DrawingArea() {
@@ -28,7 +29,7 @@ DrawingArea::~DrawingArea() {
 }
 
 Surface& DrawingArea::surface() {
-  if (surface_.size() != size()) surface_.resize(size());
+  surface_.follow_size();
   return surface_;
 }
 

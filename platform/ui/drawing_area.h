@@ -31,7 +31,7 @@ class DrawingArea : public QWidget {
   explicit DrawingArea(QWidget* parent = nullptr, QSize size = QSize(), Colour background = kWhite);
   ~DrawingArea() override;
 
-  // The surface, first brought to the widget's size (a hidden widget gets no resize events).
+  // The surface follows the widget's size, also while the widget is hidden (see Surface::follow_size).
   Surface& surface();
   const Surface& surface() const { return surface_; }
 

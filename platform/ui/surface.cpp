@@ -31,6 +31,12 @@ bool Surface::resize(QSize size) {
   return true;
 }
 
+bool Surface::follow_size() {
+  if (!size_source_) return true;
+  const QSize want = size_source_();
+  return want == size() || resize(want);
+}
+
 void Surface::clear() {
   if (image_.isNull()) return;
   image_.fill(to_qcolor(background_));

@@ -46,6 +46,12 @@ class Surface {
   void set_on_changed(std::function<void(const QRect&)> listener) { on_changed_ = std::move(listener); }
   void changed(const QRect& area);
 
+  // Where the surface takes its size from (its widget): a DC opening on the surface first brings it to
+  // that size, so drawing follows a widget resized while hidden (which gets no resize event).
+  void set_size_source(std::function<QSize()> source) { size_source_ = std::move(source); }
+  // Resizes to the size source's size (no source: nothing); false when refused.
+  bool follow_size();
+
   // Count of DCs open on the surface (the DC keeps it).
   int open_dcs() const { return open_dcs_; }
 
@@ -54,6 +60,7 @@ class Surface {
   QImage image_;
   Colour background_;
   std::function<void(const QRect&)> on_changed_;
+  std::function<QSize()> size_source_;
   int open_dcs_ = 0;
 };
 

@@ -22,10 +22,17 @@ TEST(DrawingArea, SurfaceFollowsTheWidgetAndKeepsTheDrawing) {
     ui::DC dc(area.surface());
     dc.fill_rect(90, 50, 100, 60, ui::rgb(255, 0, 0));
   }
-  area.resize(150, 90);
+  ui::Surface* kept = &area.surface();  // as a window layer keeps it
+  area.resize(150, 90);                 // hidden: no resize event
+  {
+    ui::DC dc(*kept);
+    EXPECT_EQ(dc.device_size(), QSize(150, 90));
+    dc.fill_rect(140, 80, 150, 90, ui::rgb(0, 255, 0));
+  }
+  EXPECT_EQ(kept->pixel(149, 89), ui::rgb(0, 255, 0));
   EXPECT_EQ(area.surface().size(), QSize(150, 90));
   EXPECT_EQ(area.surface().pixel(95, 55), ui::rgb(255, 0, 0));
-  EXPECT_EQ(area.surface().pixel(140, 80), ui::rgb(0, 0, 80));
+  EXPECT_EQ(area.surface().pixel(130, 70), ui::rgb(0, 0, 80));
   // What the widget shows is the backing image.
   const QImage shown = ui::grab_widget(&area).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), QSize(150, 90));
