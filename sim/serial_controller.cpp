@@ -117,7 +117,7 @@ void SerialController::read_row(int chapter, int row, uint8_t out[40], uint16_t*
 uint32_t SerialController::execute(std::vector<uint8_t>& reply) {
   I2cBus& bus = adapter_.bus();
   const uint8_t* p = command_.data() + 1;
-  int k = p[0] & 3;
+  int k = command_.size() > 1 ? p[0] & 3 : 0;  // circuit, for the commands that have one
   auto status = [&reply](bool ok) { reply.push_back(ok ? 1 : 0); };
   switch (static_cast<SerialCommand>(command_[0])) {
     case SerialCommand::kProbe: {
