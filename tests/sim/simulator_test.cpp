@@ -1,0 +1,98 @@
+// Setting up a simulated adapter from options, and the record of what went on air.
+#include "sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/sys/clock.h"
+#include "sim/serial_controller.h"
+#include "sim/services.h"
+
+namespace {
+
+std::string recording() {
+  const char* dir = std::getenv("QUOTIX_TESTDATA");
+  return std::string(dir ? dir : SIMTEST_TESTDATA) + "/t42/BBC1-19940218-sq.t42";
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Simulator, RefusesOptionsItCannotHonour) {
+  struct Case {
+    const char* name;
+    sim::SimulatorOptions options;
+    const char* error;
+  };
+  sim::SimulatorOptions missing, channel, never, noise;
+  missing.recordings[3] = "/nonexistent/file.t42";
+  channel.recordings[34] = recording();
+  never.never = 99;
+  noise.noise = 1.5;
+  const Case cases[] = {
+      {"unreadable recording", missing, "cannot read /nonexistent/file.t42"},
+      {"channel beyond the table", channel, "no channel 34"},
+      {"page below 100", never, "the page never broadcast must be 100-899"},
+      {"noise above 1", noise, "the noise must be a probability 0-1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Simulator s;
+    std::string error;
+    EXPECT_FALSE(s.start(c.options, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(Simulator, RecordsWhatWentOnAirWithoutTheNeverBroadcastPage) {
+  platform::ScopedFakeClock clock;
+  sim::SimulatorOptions o;
+  o.recordings[3] = recording();
+  o.never = 222;
+  o.speed = 10;
+  sim::Simulator s;
+  std::string error;
+  ASSERT_TRUE(s.start(o, &error)) << error;
+  s.adapter().pump();
+  clock->advance(60000);  // over two passes of the recording
+  s.adapter().pump();
+  std::string path = testing::TempDir() + "simulator_broadcast.txt";
+  ASSERT_TRUE(s.write_broadcast(path));
+  std::string record = read_file(path);
+  std::remove(path.c_str());
+  char service[64];
+  std::snprintf(service, sizeof service, "service 3 %u 480000 ", sim::demo_tuning_word(3));
+  EXPECT_NE(record.find(service), std::string::npos) << record.substr(0, 200);
+  EXPECT_NE(record.find("\npage 221 0001 "), std::string::npos);
+  EXPECT_NE(record.find("\npage 223 0003 "), std::string::npos);
+  EXPECT_EQ(record.find("\npage 222 "), std::string::npos);
+}
+
+TEST(Simulator, ServesTheRecordingOnItsChannelToTheSerialController) {
+  platform::ScopedFakeClock clock;
+  sim::SimulatorOptions o;
+  o.recordings[3] = recording();
+  o.tuner = sim::TunerKind::kBand;
+  sim::Simulator s;
+  ASSERT_TRUE(s.start(o, nullptr));
+  sim::SerialController controller(s.adapter());
+  EXPECT_EQ(controller.tuner_kind(), sim::TunerKind::kBand);
+  std::vector<uint8_t> reply;
+  uint16_t w = sim::demo_tuning_word(3);
+  for (uint8_t b : {0x82, static_cast<int>(w >> 8), static_cast<int>(w & 0xFF)}) controller.receive(b, reply);
+  clock->advance(1000);
+  reply.clear();
+  for (uint8_t b : {0x85, 0x00, 0x00}) controller.receive(b, reply);
+  ASSERT_EQ(reply.size(), 40u);
+  EXPECT_NE(reply[37], ' ');  // a clock is received
+}
+
+}  // namespace
