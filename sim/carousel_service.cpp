@@ -32,6 +32,15 @@ void CarouselService::refresh(const platform::LocalTime& now) {
     }
     it->pages.push_back(i);
   }
+  for (Magazine& m : magazines_) {
+    size_t packets = 0;
+    for (size_t i : m.pages) {
+      const PageContent& p = content_.pages[i].subpages.front();
+      packets += 1 + (p.links ? 1 : 0);
+      for (int r = 1; r <= 25; ++r) packets += p.rows[r] ? 1 : 0;
+    }
+    m.cycle_packets = static_cast<double>(std::max<size_t>(1, packets));
+  }
 }
 
 void CarouselService::queue_next_page(Magazine& m) {
@@ -53,7 +62,11 @@ bool CarouselService::next_packet(uint8_t packet[kPacketSize]) {
     refresh(platform::local_time());
     if (magazines_.empty()) return false;
   }
-  Magazine& m = magazines_[turn_ % magazines_.size()];
+  Magazine* next = &magazines_[0];
+  for (Magazine& m : magazines_) {
+    if (m.pass < next->pass) next = &m;
+  }
+  Magazine& m = *next;
   if (m.queue.empty()) {
     // A new page: the moment to follow the date, between whole pages.
     const int before = content_key_;
@@ -63,7 +76,7 @@ bool CarouselService::next_packet(uint8_t packet[kPacketSize]) {
   }
   std::copy(m.queue.front().begin(), m.queue.front().end(), packet);
   m.queue.pop_front();
-  ++turn_;
+  m.pass += 1.0 / m.cycle_packets;
   return true;
 }
 
@@ -74,7 +87,10 @@ std::unique_ptr<CarouselService> make_demo_service(int channel, ServiceOptions o
     return nullptr;
   }
   return std::make_unique<CarouselService>(
-      [channel](const platform::LocalTime& now) { return demo_content(channel, now); }, options);
+      [channel, extra = options.extra_pages](const platform::LocalTime& now) {
+        return demo_content(channel, now, extra);
+      },
+      options);
 }
 
 }  // namespace sim

@@ -1,11 +1,12 @@
 // A generated teletext service: its pages as a carousel of packets, headers with a running clock.
 //
 // Parallel mode interleaves the magazines packet by packet, each magazine sending its pages in
-// page order; serial mode sends every page whole, in page order, with header bit C11 set. Each
-// time a page comes round it sends its next sub-page (or, with an interval, the sub-page of the
-// moment). Headers are made as they go out, with the date and time of platform::clock(); the
-// content is rebuilt when the date changes or the clock passes 9 o'clock. Not thread-safe: call
-// from the thread that pulls the packets.
+// page order and getting a share of the packets in proportion to the length of its cycle, so that
+// every magazine's cycle takes about as long as the whole service's; serial mode sends every page whole, in
+// page order, with header bit C11 set. Each time a page comes round it sends its next sub-page (or, with an
+// interval, the sub-page of the moment). Headers are made as they go out, with the date and time of
+// platform::clock(); the content is rebuilt when the date changes or the clock passes 9 o'clock. Not
+// thread-safe: call from the thread that pulls the packets.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace sim {
 struct ServiceOptions {
   int drop_page = 0;                 // a page (0x100-0x8FF) that never goes on air; 0 = none
   uint32_t subpage_interval_ms = 0;  // 0: next sub-page every round; else turn every interval
+  int extra_pages = 0;               // programme pages lengthening the demo cycle (0-300)
 };
 
 class CarouselService : public PacketSource {
@@ -41,6 +43,8 @@ class CarouselService : public PacketSource {
     std::vector<size_t> pages;  // indexes into content_.pages, in page order
     size_t next = 0;
     std::deque<Packet> queue;  // the packets of the page being sent
+    double pass = 0;           // share of its cycle sent: the magazine furthest behind goes next
+    double cycle_packets = 1;  // packets of one round of its pages
   };
   void refresh(const platform::LocalTime& now);
   void queue_next_page(Magazine& m);
@@ -51,7 +55,6 @@ class CarouselService : public PacketSource {
   int content_key_ = -1;             // day number * 2 + (hour >= 9)
   std::vector<Magazine> magazines_;  // one in serial mode
   std::vector<uint64_t> rounds_;     // per page: times it went on air
-  size_t turn_ = 0;
 };
 
 // The demo service of a generated channel (1, 2 or 4); nullptr for the others.

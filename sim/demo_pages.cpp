@@ -211,6 +211,24 @@ void add_filler(ServiceContent& c, int magazine) {
                 links_of(base, base, base, base, base));
 }
 
+// Programme listings, 20 rows each, numbered 500-599, 600-699, 700-799.
+void add_programme_pages(ServiceContent& c, int count) {
+  static const char* const kShows[] = {"News and weather", "Gardening hour", "Film: The Long Road",
+                                       "Quiz night",       "Local news",     "Documentary",
+                                       "Comedy repeat",    "Late film"};
+  for (int k = 0; k < count; ++k) {
+    int number = k % 100;
+    int page = ((5 + k / 100) << 8) | ((number / 10) << 4) | (number % 10);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 20; ++i) {
+      lines.push_back(
+          format("%c%02d.%02d %c%s", kYellow, (6 + i) % 24, (i * 25) % 60, kWhite, kShows[(k + i) % 8]));
+    }
+    add_text_page(c, page, format("PROGRAMMES %d", k + 1), lines, "filler",
+                  links_of(page, (page & 0xF00) | 0x00, 0x100, 0x100, 0x100));
+  }
+}
+
 void sort_pages(ServiceContent& c) {
   std::sort(c.pages.begin(), c.pages.end(),
             [](const CarouselPage& a, const CarouselPage& b) { return a.page < b.page; });
@@ -280,7 +298,7 @@ std::vector<std::string> results_vocabulary() {
           "Spare="};
 }
 
-ServiceContent demo_content(int channel, const platform::LocalTime& now) {
+ServiceContent demo_content(int channel, const platform::LocalTime& now, int extra_pages) {
   ServiceContent c;
   c.channel = channel;
   c.name = demo_service_name(channel);
@@ -378,6 +396,10 @@ ServiceContent demo_content(int channel, const platform::LocalTime& now) {
     add_price_pages(c, demo_layout(10), 0, n, 0x451, previous_trading_day(c.date), "CLOSING ", 0x450);
     add_text_page(c, 0x450, "CITY CLOSE", {format("%cClosing prices   %c451", kWhite, kCyan)}, "index",
                   links_of(0x451, 0x452, 0x453, 0x400, 0x400));
+  }
+  if (kind == DemoService::city_prices || kind == DemoService::serial_prices ||
+      kind == DemoService::closing_prices) {
+    add_programme_pages(c, std::min(300, std::max(0, extra_pages)));
   }
   for (CarouselPage& cp : c.pages) {  // the serial flag of every header follows the service
     for (PageContent& p : cp.subpages) p.control.serial = c.serial;
