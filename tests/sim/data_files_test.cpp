@@ -214,3 +214,36 @@ TEST(DataFiles, TheAdapterRecordTunesTheDemoChannelsOverCom1) {
 }
 
 }  // namespace
+
+namespace {
+
+// Layout 3 reads the share prices of the 1994 recording, glyphs and all.
+TEST(DataFiles, Layout3ReadsThePricesOfThe1994Recording) {
+  std::vector<simtest::CollectedPage> pages =
+      simtest::collect_file(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42");
+  const simtest::CollectedPage* first = nullptr;
+  int names = 0;
+  for (const auto& pg : pages) {
+    if (pg.page < 0x221 || pg.page > 0x223) continue;
+    names += static_cast<int>(simtest::read_price_page(pg, sim::demo_layout(3)).size());
+    if (pg.page == 0x221 && pg.subcode == 1) first = &pg;
+  }
+  ASSERT_TRUE(first);
+  EXPECT_GT(names, 300) << "two shares a row on 11 sub-pages";
+  std::map<std::string, double> seen;
+  for (const simtest::Seen& s : simtest::read_price_page(*first, sim::demo_layout(3))) seen[s.name] = s.price;
+  struct Case {
+    const char* name;
+    double price;
+  };
+  const Case cases[] = {{"AAH", 514},      {"Argyll", 256.5}, {"Asda", 56.25},
+                        {"Amershm", 1063}, {"APV", 132.5},    {"BTR", 372.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(seen.count(c.name));
+    EXPECT_DOUBLE_EQ(seen[c.name], c.price);
+  }
+  EXPECT_EQ(seen.size(), 30u) << "rows 5 to 19, two shares each";
+}
+
+}  // namespace

@@ -14,48 +14,8 @@
 
 namespace {
 
-// The program's reading of a price page, written out plainly: rows r > startRow - 3 of rows
-// 0 .. rowCount - 1, control bytes as spaces, names cut and trimmed, the first fraction glyph
-// of the 5-character price field taken as its value.
-struct Seen {
-  std::string name;
-  double price;
-};
-
-double read_price(std::string field) {
-  double frac = 0;
-  for (int i = 0; i < 5; ++i) {
-    char g = field[i];
-    if (g == 0x5C || g == 0x7B || g == 0x7D) {
-      frac = g == 0x5C ? 0.5 : g == 0x7B ? 0.25 : 0.75;
-      field[i] = '.';
-      if (i + 1 < 5) field[i + 1] = '0';
-      break;
-    }
-  }
-  return std::atof(field.substr(0, 4).c_str()) + frac;
-}
-
-std::vector<Seen> read_price_page(const simtest::CollectedPage& pg, const sim::PriceLayout& lay) {
-  std::vector<Seen> out;
-  for (int r = 0; r < lay.row_count; ++r) {
-    if (r <= lay.start_row - 3) continue;
-    std::string row = pg.text(r) + std::string(10, ' ');
-    for (char& c : row) c = (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
-    auto take = [&](int name_col, int price_col) {
-      std::string name = row.substr(name_col - 1, 10).substr(0, lay.name_len + 1);
-      while (name.size() > 1 && name.back() == ' ') name.pop_back();
-      int digits = 0;
-      for (char c : name) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
-      if (digits >= 2 || name == " ") return;
-      out.push_back({name, read_price(row.substr(price_col - 1, 5))});
-    };
-    if (!(row[1] == ' ' && row[2] == ' ')) take(lay.name_col, lay.price_col);
-    int c = lay.name_col2 - 1;
-    if (c >= 0 && !(row[c] == ' ' && row[c + 1] == ' ')) take(lay.name_col2, lay.price_col2);
-  }
-  return out;
-}
+using simtest::read_price_page;
+using simtest::Seen;
 
 std::vector<simtest::CollectedPage> run(sim::PacketSource& s, platform::FakeClock& clock, int packets) {
   simtest::PageCollector pc;
@@ -238,6 +198,35 @@ TEST(DemoService, OnlyTheGeneratedChannelsHaveAService) {
     bool generated = ch == 1 || ch == 2 || ch == 4;
     EXPECT_EQ(sim::make_demo_service(ch) != nullptr, generated) << ch;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoService, ExtraPagesMakeTheCycleAsLongAsALargeServices) {
+  // Packets between two sends of page 451 at 16 packets a field (800 a second).
+  auto cycle_seconds = [](int extra) {
+    platform::ScopedFakeClock clock;
+    sim::ServiceOptions opt;
+    opt.extra_pages = extra;
+    auto service = sim::make_demo_service(4, opt);
+    std::vector<int> at;
+    uint8_t p[42];
+    for (int i = 0; i < 200000 && at.size() < 2; ++i) {
+      service->next_packet(p);
+      if (p[0] == sim::hamming84_encode(4) && p[1] == sim::hamming84_encode(0) &&
+          p[2] == sim::hamming84_encode(1) && p[3] == sim::hamming84_encode(5)) {
+        at.push_back(i);
+      }
+    }
+    EXPECT_EQ(at.size(), 2u);
+    return at.size() == 2 ? (at[1] - at[0]) / 800.0 : 0.0;
+  };
+  EXPECT_LT(cycle_seconds(0), 2.0);
+  double large = cycle_seconds(300);
+  EXPECT_GT(large, 8.0);
+  EXPECT_LT(large, 25.0);
 }
 
 }  // namespace

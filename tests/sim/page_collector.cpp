@@ -1,6 +1,7 @@
 // Test support: a plain reference page assembler over 42-byte packets.
 #include "sim/page_collector.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -70,6 +71,45 @@ void PageCollector::add(const uint8_t p[42]) {
 
 void PageCollector::finish() {
   for (int m = 0; m < 8; ++m) close(m);
+}
+
+namespace {
+
+double read_price(std::string field) {
+  double frac = 0;
+  for (int i = 0; i < 5; ++i) {
+    char g = field[i];
+    if (g == 0x5C || g == 0x7B || g == 0x7D) {
+      frac = g == 0x5C ? 0.5 : g == 0x7B ? 0.25 : 0.75;
+      field[i] = '.';
+      if (i + 1 < 5) field[i + 1] = '0';
+      break;
+    }
+  }
+  return std::atof(field.substr(0, 4).c_str()) + frac;
+}
+
+}  // namespace
+
+std::vector<Seen> read_price_page(const CollectedPage& pg, const sim::PriceLayout& lay) {
+  std::vector<Seen> out;
+  for (int r = 0; r < lay.row_count; ++r) {
+    if (r <= lay.start_row - 3) continue;
+    std::string row = pg.text(r) + std::string(10, ' ');
+    for (char& c : row) c = (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+    auto take = [&](int name_col, int price_col) {
+      std::string name = row.substr(name_col - 1, 10).substr(0, lay.name_len + 1);
+      while (name.size() > 1 && name.back() == ' ') name.pop_back();
+      int digits = 0;
+      for (char c : name) digits += std::isdigit(static_cast<unsigned char>(c)) ? 1 : 0;
+      if (digits >= 2 || name == " ") return;
+      out.push_back({name, read_price(row.substr(price_col - 1, 5))});
+    };
+    if (!(row[1] == ' ' && row[2] == ' ')) take(lay.name_col, lay.price_col);
+    int c = lay.name_col2 - 1;
+    if (c >= 0 && !(row[c] == ' ' && row[c + 1] == ' ')) take(lay.name_col2, lay.price_col2);
+  }
+  return out;
 }
 
 std::vector<CollectedPage> collect_file(const std::string& path) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/demo_pages.h"
+
 namespace simtest {
 
 using Row = std::array<uint8_t, 40>;
@@ -46,6 +48,15 @@ class PageCollector {
   std::vector<CollectedPage> pages_;
   int bad_packets_ = 0;
 };
+
+// The program's reading of a price page, written out plainly: rows r > startRow - 3 of rows
+// 0 .. rowCount - 1, control bytes as spaces, names cut to nameLen + 1 and trimmed, names with
+// two digits dropped, the first fraction glyph of the 5-character price field taken as its value.
+struct Seen {
+  std::string name;
+  double price;
+};
+std::vector<Seen> read_price_page(const CollectedPage& page, const sim::PriceLayout& layout);
 
 // Every page of a whole .t42 file (empty when it cannot be read).
 std::vector<CollectedPage> collect_file(const std::string& path);
