@@ -69,9 +69,13 @@ std::string read_com1_path(int fd) {
 int main(int argc, char** argv) {
   if (argc != 4) return fail("usage: c_client_run TTXSIM CLIENT RECORDING");
   // Absolute paths: the run changes into a fresh directory.
-  char* paths[3];
-  for (int i = 0; i < 3; ++i)
-    if (!(paths[i] = realpath(argv[i + 1], nullptr))) return fail("a program or the recording is missing");
+  std::string paths[3];
+  for (int i = 0; i < 3; ++i) {
+    char* p = realpath(argv[i + 1], nullptr);
+    if (!p) return fail("a program or the recording is missing");
+    paths[i] = p;
+    std::free(p);
+  }
   char dir[] = "/tmp/ttxgrab_client_XXXXXX";
   if (!mkdtemp(dir) || chdir(dir) != 0) return fail("no temporary directory");
   if (!write_record()) return fail("cannot write TTXSETUP.INF");
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
   if (sim == 0) {
     dup2(out[1], 1);
     close(out[0]);
-    execl(paths[0], paths[0], "--t42", paths[2], "--fast", "--speed", "10", "--duration", "120", "--out",
+    execl(paths[0].c_str(), paths[0].c_str(), "--t42", paths[2].c_str(), "--fast", "--speed", "10", "--duration", "120", "--out",
           "broadcast.txt", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
   if (client == 0) {
     dup2(printed[1], 1);
     close(printed[0]);
-    execl(paths[1], paths[1], "3", "201", "60", static_cast<char*>(nullptr));
+    execl(paths[1].c_str(), paths[1].c_str(), "3", "201", "60", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(printed[1]);
