@@ -55,10 +55,12 @@ class GrabberOnSimulatedCard : public TempDirTest {
     write_record(Record().port_type(0).base(kBase));
     adapter_.transmission().add_service(kChannelOneWord, &source_, "recorded");
     adapter_.transmission().restart(platform::now_ms());
-    platform::set_port_reader(&card_);
+    // As a host program installs a card in the shared library.
+    ttxgrab_set_port_reader(
+        [](void* card, uint16_t port) { return static_cast<sim::BusCard*>(card)->read_port(port); }, &card_);
   }
   void TearDown() override {
-    platform::set_port_reader(nullptr);
+    ttxgrab_set_port_reader(nullptr, nullptr);
     TempDirTest::TearDown();
   }
   // Polls every 100 ms of fake time until the page comes; false after `limit_ms`.

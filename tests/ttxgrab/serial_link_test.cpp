@@ -15,6 +15,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/serial_port.h"
 #include "ttxgrab/ttxgrab.h"
+#include "grabber_fixture.h"
 
 namespace ttxgrab_test {
 namespace {
@@ -40,12 +41,23 @@ class Peer {
     armed_ = true;
   }
   void hang_up_now() { pty_.close(); }
+  // Answers every command with zero bytes of its reply length, as an idle adapter would.
+  void answer_all() {
+    received.clear();
+    parsed_ = 0;
+    armed_ = false;
+    auto_ = true;
+  }
   // Runs whenever the library waits (from the clock's sleep).
   void service() {
     if (pty_.master_fd() < 0) return;
     uint8_t buf[256];
     ssize_t n;
     while ((n = read(pty_.master_fd(), buf, sizeof buf)) > 0) received.insert(received.end(), buf, buf + n);
+    if (auto_) {
+      answer_commands();
+      return;
+    }
     if (!armed_ || received.size() < after_) return;
     armed_ = false;
     if (hang_up_) {
@@ -56,18 +68,39 @@ class Peer {
     ASSERT_EQ(write(pty_.master_fd(), reply_.data(), reply_.size()), static_cast<ssize_t>(reply_.size()));
     // Wait for the kernel to move the reply to the library's side, so that the fake clock
     // cannot run out first.
-    for (long i = 0; i < 50000000 && watched_fd >= 0; ++i) {
+    for (long i = 0; i < 50000000 && watched_fd() >= 0; ++i) {
       int waiting = 0;
-      if (ioctl(watched_fd, FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(reply_.size())) break;
+      if (ioctl(watched_fd(), FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(reply_.size())) break;
       sched_yield();
     }
   }
 
   Bytes received;
-  int watched_fd = -1;
+  // The library's end of the line, watched until a reply has reached it.
+  std::function<int()> watched_fd = [] { return -1; };
 
  private:
+  void answer_commands() {
+    while (parsed_ < received.size()) {
+      uint8_t c = received[parsed_];
+      int params = c == 0x82 ? 2 : c == 0x83 ? 8 : c == 0x85 ? 2 : c == 0x81 || c == 0x00 ? 0 : 1;
+      if (parsed_ + 1 + params > received.size()) return;
+      parsed_ += 1 + params;
+      if (c == 0x00) continue;  // the probe's lead-in byte
+      size_t len = c == 0x85 ? 40 : c == 0x86 ? 962 : c == 0x8A ? 2 : 1;
+      reply_.assign(len, 0);
+      ASSERT_EQ(write(pty_.master_fd(), reply_.data(), len), static_cast<ssize_t>(len));
+      for (long i = 0; i < 50000000 && watched_fd() >= 0; ++i) {
+        int waiting = 0;
+        if (ioctl(watched_fd(), FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(len)) break;
+        sched_yield();
+      }
+    }
+  }
+
   platform::PseudoTerminal pty_;
+  bool auto_ = false;
+  size_t parsed_ = 0;
   size_t after_ = 0;
   Bytes reply_;
   bool hang_up_ = false;
@@ -110,10 +143,10 @@ class SerialLinkTest : public ::testing::Test {
     ttxgrab::LinkSettings s;
     s.port_type = 2;
     link_.configure(s);
+    peer_.watched_fd = [this] { return link_.fd(); };
     peer_.expect(2, {0x5A});
     ASSERT_EQ(link_.LinkProbe(), 0);
     EXPECT_EQ(peer_.received, (Bytes{0x00, 0x81}));
-    peer_.watched_fd = link_.fd();
   }
   void TearDown() override {
     link_.close();
@@ -280,6 +313,47 @@ TEST(SerialLinkPorts, ComDevicePaths) {
   EXPECT_EQ(ttxgrab::com_device_path(0), "");
   EXPECT_EQ(ttxgrab::com_device_path(5), "");
   unsetenv("TTXGRAB_COM3");
+}
+
+// The grabber's serial port: opened by the probe, closed by STOPDLL, opened again by RESTARTDLL.
+class GrabberOverSerial : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ASSERT_TRUE(peer_.open());
+    peer_.watched_fd = [] { return ttxgrab::g_ttx.serial.fd(); };
+    platform::set_clock(&clock_);
+    setenv("TTXGRAB_COM1", peer_.path().c_str(), 1);
+    write_record(Record().port_type(1));
+  }
+  void TearDown() override {
+    STOPDLL();
+    TempDirTest::TearDown();
+    platform::set_clock(nullptr);
+    unsetenv("TTXGRAB_COM1");
+  }
+  Peer peer_;
+  PeerClock clock_{&peer_};
+};
+
+TEST_F(GrabberOverSerial, PortLivesFromProbeToStopAndRestartOpensItAgain) {
+  peer_.answer_all();
+  TtxHandle h = OPENTTXGRABBER();
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(peer_.received, (Bytes{0x00, 0x81}));
+  EXPECT_TRUE(ttxgrab::g_ttx.serial.is_open());
+
+  STOPDLL();
+  EXPECT_FALSE(ttxgrab::g_ttx.serial.is_open());
+  EXPECT_EQ(PAGEREADY(h), 0);
+
+  peer_.answer_all();
+  EXPECT_EQ(RESTARTDLL(), 1);
+  EXPECT_TRUE(ttxgrab::g_ttx.serial.is_open());
+  peer_.service();
+  // The probe, channel 1's word (0x0101), then the four circuits armed.
+  const Bytes want = {0x00, 0x81, 0x82, 0x01, 0x01, 0x87, 0x00, 0x87, 0x01, 0x87, 0x02, 0x87, 0x03};
+  EXPECT_EQ(peer_.received, want);
 }
 
 }  // namespace
