@@ -35,6 +35,13 @@ struct State {
   bool running = false;
   bool finished = false;
   size_t boxes_checked = 0;
+  // Dialog blocks registered and not yet run: (line, dialog name, ran).
+  struct Pending {
+    int line;
+    std::string name;
+    std::shared_ptr<bool> ran;
+  };
+  std::vector<Pending> pending;
   std::function<void(int)> quit = [](int code) { post_quit(code); };
 };
 
@@ -46,6 +53,17 @@ State& state() {
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
   std::fprintf(stderr, "%s:%d: %s: %s\n", state().name.c_str(), s.line, s.what.c_str(), why.c_str());
+}
+
+// A dialog block whose dialog never opened is a failure: the script meant to act on it.
+void check_pending() {
+  State& st = state();
+  for (const State::Pending& p : st.pending)
+    if (!*p.ran) {
+      ++st.failures;
+      std::fprintf(stderr, "%s:%d: dialog %s: it never opened\n", st.name.c_str(), p.line, p.name.c_str());
+    }
+  st.pending.clear();
 }
 
 void run_steps(const Steps& steps, Window ctx) {
@@ -172,8 +190,14 @@ class Parser {
       auto inner = std::make_shared<Steps>();
       if (!block(*inner, true, depth + 1, s.line)) return false;
       const std::string dname = rest;
-      s.run = [dname, inner](Window) {
-        automation::on_dialog(dname, [inner](Window dlg) { run_steps(*inner, dlg); });
+      const int line = s.line;
+      s.run = [dname, inner, line](Window) {
+        auto ran = std::make_shared<bool>(false);
+        state().pending.push_back({line, dname, ran});
+        automation::on_dialog(dname, [inner, ran](Window dlg) {
+          *ran = true;
+          run_steps(*inner, dlg);
+        });
         return true;
       };
       out.push_back(std::move(s));
@@ -293,6 +317,7 @@ class Parser {
       bool given = !rest.empty();
       if (given && !parse_int(rest, n)) return refuse("\"quit\" takes an exit code");
       s.run = [given, n](Window) {
+        check_pending();
         state().quit(given ? n : (state().failures ? 1 : 0));
         return true;
       };
@@ -381,6 +406,7 @@ bool load_text(const std::string& text, const std::string& name, std::string& er
   s.running = false;
   s.finished = false;
   s.boxes_checked = 0;
+  s.pending.clear();
   return true;
 }
 
@@ -401,6 +427,7 @@ void start(Window main) {
     // A copy: a step may load another script.
     const Steps steps = state().steps;
     run_steps(steps, main);
+    check_pending();
     state().running = false;
     state().finished = true;
   });

@@ -105,4 +105,18 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
   ui::automation::reset();
 }
 
+TEST(UiScript, ADialogBlockWhoseDialogNeverOpensFails) {
+  ui::automation::reset();
+  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }, "Main",
+                                        {0, 0, 50, 50});
+  std::string error;
+  ASSERT_TRUE(ui::script::load_text("dialog NEVER\n  click 1\nend\ncommand 5\n", "never.script", error)) << error;
+  ui::script::start(main);
+  for (int i = 0; i < 50 && !ui::script::finished(); ++i) ui::process_pending();
+  EXPECT_TRUE(ui::script::finished());
+  EXPECT_EQ(ui::script::failures(), 1);
+  ui::destroy_window(main);
+  ui::automation::reset();
+}
+
 }  // namespace
