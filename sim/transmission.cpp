@@ -93,7 +93,7 @@ void Transmission::run_until(uint32_t now_ms, const std::function<bool(uint16_t 
   uint8_t packet[kPacketSize];
   for (size_t i = 0; i < services_.size(); ++i) {
     Service& s = services_[i];
-    bool tuned = receiving && receiving(s.word);
+    bool tuned = s.on_air && receiving && receiving(s.word);
     for (uint64_t n = 0; n < due; ++n) {
       if (!next(s, packet)) break;
       ++s.sent;

@@ -10,7 +10,8 @@
 // Faults, all off by default and seeded so that a run repeats exactly: flipped bits (a
 // probability for each bit of the tuned service's packets), lost packets, and per service a
 // page that is never sent (its header and the rows that follow it up to the next header of
-// its magazine are dropped).
+// its magazine are dropped) and loss of signal (the service's stream runs on, nothing of it
+// is received).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,9 @@ class Transmission {
   int add_service(uint16_t word, PacketSource* source, std::string name = "");
   // A page (100-899) that service `index` never sends; 0 = none.
   void set_never_page(int index, int page);
+
+  // Signal of service `index` on (default) or off: with it off a tuner set to it hears nothing.
+  void set_on_air(int index, bool on) { services_[index].on_air = on; }
 
   // Rate: packets a second at normal speed (16 a field, 50 fields = 800) times `speed`.
   void set_speed(double speed);
@@ -69,6 +73,7 @@ class Transmission {
     bool dropping = false;  // inside the never-sent page
     bool dropping_serial = false;
     bool ended = false;
+    bool on_air = true;
     uint64_t sent = 0;
   };
   bool next(Service& s, uint8_t packet[kPacketSize]);

@@ -74,6 +74,21 @@ TEST_F(BroadcastTest, PllTuningWordSelectsTheServiceAfterTheSettlingTime) {
   }
 }
 
+TEST_F(BroadcastTest, AServiceOffAirIsHeardByNobodyUntilItReturns) {
+  adapter_.bus().send({0xC2, 0x0F, 0xA0, 0xCE, 0xD7});
+  clock_->advance(sim::Tuner::kDefaultSettleMs);
+  adapter_.pump();
+  adapter_.transmission().set_on_air(0, false);
+  uint64_t sent = adapter_.transmission().packets_sent(0);
+  clear_chapter0();
+  clock_->advance(1000);
+  EXPECT_EQ(heard(), "   ");
+  EXPECT_EQ(adapter_.transmission().packets_sent(0) - sent, 800u);  // the carousel runs on
+  adapter_.transmission().set_on_air(0, true);
+  clock_->advance(100);
+  EXPECT_EQ(heard(), "ONE");
+}
+
 class BandTunerBroadcastTest : public BroadcastTest {
  protected:
   BandTunerBroadcastTest() : BroadcastTest(sim::TunerKind::kBand) {}
