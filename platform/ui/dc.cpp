@@ -90,10 +90,11 @@ QFont build_qfont(const Font& f) {
 }
 
 const QFont& cached_qfont(const Font& f) {
-  static std::map<FontKey, QFont> cache;
+  // Never destroyed: QFonts must not outlive the application object, and static destructors run after it.
+  static auto* cache = new std::map<FontKey, QFont>;
   FontKey key{f.face, f.height, f.width, f.weight, f.italic, f.underline, static_cast<int>(f.pitch)};
-  auto it = cache.find(key);
-  if (it == cache.end()) it = cache.emplace(key, build_qfont(f)).first;
+  auto it = cache->find(key);
+  if (it == cache->end()) it = cache->emplace(key, build_qfont(f)).first;
   return it->second;
 }
 
@@ -170,6 +171,9 @@ QString text_to_qstring(std::string_view text) {
 
 DC::DC(Surface& surface) : surface_(&surface), font_(system_font()) {
   surface_->follow_size();
+  // The pixel code works on 0xFFRRGGBB words; an image put in by hand is brought to that form.
+  QImage& img = surface_->image_;
+  if (!img.isNull() && img.format() != QImage::Format_RGB32) img = img.convertToFormat(QImage::Format_RGB32);
   device_size_ = surface_->size();
   ++surface_->open_dcs_;
 }

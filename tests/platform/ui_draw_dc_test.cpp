@@ -136,6 +136,35 @@ TEST_F(DcTest, NotXorPolylineInksEveryJointOnce) {
   EXPECT_EQ(surface.pixel(70, 35), ui::kWhite);
 }
 
+TEST_F(DcTest, RasterOpsCombinePenAndDestinationExactly) {
+  const Colour pen = rgb(0x12, 0x34, 0x56), dst = rgb(0xF0, 0x0F, 0xAA);
+  struct Case {
+    ui::RasterOp op;
+    Colour expected;
+  } cases[] = {
+      {ui::RasterOp::Copy, pen},
+      {ui::RasterOp::NotXor, rgb(0xFF ^ 0x12 ^ 0xF0, 0xFF ^ 0x34 ^ 0x0F, 0xFF ^ 0x56 ^ 0xAA)},
+      {ui::RasterOp::Xor, rgb(0x12 ^ 0xF0, 0x34 ^ 0x0F, 0x56 ^ 0xAA)},
+      {ui::RasterOp::Invert, rgb(0xFF ^ 0xF0, 0xFF ^ 0x0F, 0xFF ^ 0xAA)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.op));
+    surface.image().fill(ui::to_qcolor(dst));
+    {
+      DC dc(surface);
+      dc.set_raster_op(c.op);
+      dc.select_pen(Pen{PenStyle::Solid, 1, pen});
+      dc.line(10, 10, 50, 10);  // stepped pixel by pixel
+      dc.select_brush(ui::solid_brush(pen));
+      dc.ellipse(60, 20, 100, 60);  // drawn by the painter
+    }
+    EXPECT_EQ(surface.pixel(30, 10), c.expected);
+    EXPECT_EQ(surface.pixel(80, 40), c.expected);
+    EXPECT_EQ(surface.pixel(30, 11), dst);
+    EXPECT_EQ(surface.pixel(61, 21), dst);
+  }
+}
+
 TEST_F(DcTest, InvertRectTwiceRestoresAndOnceInvertsExactly) {
   surface.image().fill(QColor(10, 200, 77));
   const QImage before = surface.image().copy();

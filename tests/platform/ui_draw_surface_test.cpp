@@ -69,6 +69,23 @@ TEST(Surface, DcEndReportsTheDrawnAreaOnce) {
   EXPECT_EQ(s.pixel(10, 10), ui::kWhite);
 }
 
+TEST(Surface, AnImagePutInByHandIsDrawnInTheSurfaceFormat) {
+  ui::Surface s(QSize(10, 10));
+  QImage argb(QSize(30, 20), QImage::Format_ARGB32_Premultiplied);
+  argb.fill(QColor(0, 128, 0));
+  s.image() = argb;
+  {
+    ui::DC dc(s);
+    dc.set_raster_op(ui::RasterOp::NotXor);
+    dc.line(0, 5, 30, 5);  // black pen: not-xor inverts
+    dc.invert_rect(0, 10, 30, 20);
+  }
+  EXPECT_EQ(s.image().format(), QImage::Format_RGB32);
+  EXPECT_EQ(s.pixel(29, 4), rgb(0, 128, 0));
+  EXPECT_EQ(s.pixel(28, 5), rgb(255, 127, 255));
+  EXPECT_EQ(s.pixel(29, 15), rgb(255, 127, 255));
+}
+
 TEST(Surface, EmptySurfaceTakesDrawingWithoutPixels) {
   ui::Surface s;
   ui::DC dc(s);
