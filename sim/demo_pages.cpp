@@ -154,7 +154,7 @@ void add_price_pages(ServiceContent& c, const PriceLayout& lay, size_t first, si
       int prev = pg > 0 ? cp.page - 1 : first_page + pages - 1;
       p.rows[23] = text_row(format("%cMore prices %03X    %cIndex %03X", kYellow, next, kCyan, index_page));
       p.rows[24] = text_row(format("%cPrevious %cNext   %cIndex  %cMain menu", kRed, kGreen, kYellow, kCyan));
-      p.links = links_of(prev, next, index_page, (index_page & 0xF00) | 0x00, (index_page & 0xF00) | 0x00);
+      p.links = links_of(prev, next, index_page, c.main_page, c.main_page);
       cp.subpages.push_back(p);
     }
     if (subs_here > 1) {  // the advert goes out as sub-page 0 between the rounds of prices
@@ -194,13 +194,16 @@ void add_text_page(ServiceContent& c, int page, const std::string& title,
   c.listed_pages.push_back({page, 0, kind, c.date});
 }
 
-void add_filler(ServiceContent& c, int magazine) {
+// The service's main index, news and weather in one magazine; finance_page is where its
+// finance pages start.
+void add_filler(ServiceContent& c, int magazine, int finance_page) {
   int base = magazine << 8;
+  c.main_page = base;
   add_text_page(c, base, c.name + " INDEX",
                 {format("%cNews        %c%X10", kWhite, kCyan, magazine),
                  format("%cWeather     %c%X40", kWhite, kCyan, magazine),
-                 format("%cFinance     %c%X00", kWhite, kCyan, magazine == 1 ? 2 : magazine)},
-                "index", links_of(base | 0x10, base | 0x40, 0x200, base, base));
+                 format("%cFinance     %c%03X", kWhite, kCyan, finance_page)},
+                "index", links_of(base | 0x10, base | 0x40, finance_page, base, base));
   const char* const news[] = {"Talks resume on the budget", "Rail fares to rise in January",
                               "Storms close coastal roads", "Factory orders up for third month"};
   for (int i = 0; i < 4; ++i) {
@@ -307,7 +310,7 @@ ServiceContent demo_content(int channel, const platform::LocalTime& now, int ext
   const size_t n = demo_shares().size();
   const Date today_prices = market_day(now.hour >= 9 ? c.date : previous_trading_day(c.date));
   if (kind == DemoService::city_prices) {
-    add_filler(c, 1);
+    add_filler(c, 1, 0x200);
     add_price_pages(c, demo_layout(1), 0, n / 2, 0x221, today_prices, "CITY PRICES ", 0x200);
     // The finance index with the pages' fast links and the market's level.
     const std::vector<double> prices = demo_prices(today_prices);
@@ -389,10 +392,10 @@ ServiceContent demo_content(int channel, const platform::LocalTime& now, int ext
     }
   } else if (kind == DemoService::serial_prices) {
     c.serial = true;
-    add_filler(c, 3);
+    add_filler(c, 3, 0x321);
     add_price_pages(c, demo_layout(2), n / 2, n, 0x321, today_prices, "SHARES ", 0x300);
   } else if (kind == DemoService::closing_prices) {
-    add_filler(c, 4);
+    add_filler(c, 4, 0x450);
     add_price_pages(c, demo_layout(10), 0, n, 0x451, previous_trading_day(c.date), "CLOSING ", 0x450);
     add_text_page(c, 0x450, "CITY CLOSE", {format("%cClosing prices   %c451", kWhite, kCyan)}, "index",
                   links_of(0x451, 0x452, 0x453, 0x400, 0x400));

@@ -63,6 +63,7 @@ struct ServiceContent {
   std::string name;
   bool serial = false;
   Date date;                        // the broadcast date
+  int main_page = 0x100;            // the service's main index
   std::vector<CarouselPage> pages;  // in page order
   std::vector<ListedPage> listed_pages;
   std::vector<ListedPrice> prices;
