@@ -1,0 +1,37 @@
+// The table of unattended answers and its lookup.
+#include "shell/unattended.h"
+
+#include <cstring>
+
+const UnattendedAnswer kUnattendedAnswers[] = {
+    {"Cannot find input file \nSwap disks if necessary \nContinue", false,
+     "Yes retries the same missing file for ever; No starts with an empty store"},
+    {"Overwriting data for today \nContinue?", true,
+     "today's prices are captured again into today's time point"},
+    {"You may need to save the data.\nSave Now?", true, "unsaved changes reach the disk before exit"},
+    {"Loading Backup destroys currrent data\n Continue?", false, "the store in memory is kept"},
+    {"Do you want to Prune the data now?", false, "pruning deletes history; the user decides later"},
+    {"Do you want to remove discontinuties now (recommend Yes)", true, "only the average rows are smoothed"},
+    {"Before running this option data will be saved. Continue", false, "the command is cancelled"},
+    {"Do you have a Teletext card installed?", false, "the download goes on without an adapter"},
+};
+const int kUnattendedAnswerCount = sizeof(kUnattendedAnswers) / sizeof(kUnattendedAnswers[0]);
+
+namespace {
+
+// A question of the table matches when equal, or when it ends in a conversion and the asked text
+// begins with the part before it.
+bool matches(const char* pattern, const std::string& text) {
+  const char* pct = std::strchr(pattern, '%');
+  if (pct == nullptr) return text == pattern;
+  return text.compare(0, static_cast<size_t>(pct - pattern), pattern, static_cast<size_t>(pct - pattern)) ==
+         0;
+}
+
+}  // namespace
+
+bool unattended_answer(const std::string& question) {
+  for (int i = 0; i < kUnattendedAnswerCount; ++i)
+    if (matches(kUnattendedAnswers[i].question, question)) return kUnattendedAnswers[i].yes;
+  return false;
+}
