@@ -1,6 +1,34 @@
-// shrmgr: the program (placeholder until the shell lands).
-#include <cstdio>
-int main() {
-  std::fprintf(stderr, "shrmgr: not built yet\n");
-  return 1;
+// shrmgr: the share-price tracker's entry point.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "platform/ui/automation.h"
+#include "platform/ui/platform_init.h"
+#include "shell/automation_script.h"
+#include "shell/startup.h"
+#include "shell/unattended.h"
+
+int main(int argc, char** argv) {
+  ui::init_platform();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::string script = take_script_option(args);
+  std::string command_line;
+  for (size_t i = 0; i < args.size(); ++i) command_line += (i ? " " : "") + args[i];
+  int qt_argc = 1;
+  QApplication app(qt_argc, argv);
+  // Headless, nobody can answer a box the script did not: answer it as the unattended modes do.
+  if (ui::is_offscreen())
+    ui::automation::set_box_policy([](const std::string&, const std::string& text, ui::BoxStyle style) {
+      if (style.buttons == ui::BoxButtons::YesNo || style.buttons == ui::BoxButtons::YesNoCancel)
+        return unattended_answer(text) ? ui::BoxAnswer::Yes : ui::BoxAnswer::No;
+      return ui::BoxAnswer::Ok;
+    });
+  int failures = 0;
+  const int code = WINMAIN(command_line, true, [&script, &failures] {
+    if (script.empty()) return;
+    failures = run_automation_script(script);
+    ui::post_quit(0);
+  });
+  return failures ? 3 : code;
 }

@@ -1,0 +1,288 @@
+// Turns menu commands, button clicks and chooser choices into operations.
+#include "shell/command_dispatch.h"
+
+#include <map>
+#include <string>
+
+#include "files/alarm_file.h"
+#include "files/data_file.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
+#include "shell/commands.h"
+#include "shell/dialog_helpers.h"
+#include "shell/extensions.h"
+#include "shell/main_window.h"
+#include "shell/price_check.h"
+#include "shell/progress.h"
+#include "shell/report.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "shell/startup_mode.h"
+#include "shell/time_file.h"
+#include "store/averages.h"
+#include "store/share_store.h"
+
+namespace {
+
+std::map<int, CommandHandler>& handlers() {
+  static std::map<int, CommandHandler> h;
+  return h;
+}
+
+// Every command of the main menu, for greying the ones without an operation.
+constexpr int kMenuCommands[] = {110,  100,  101, 111, 102, 108, 115, 103, 109, 106, 107, 104, 616,  613,
+                                 611,  612,  614, 615, 200, 201, 202, 204, 205, 206, 300, 301, 1010, 1011,
+                                 1012, 1013, 400, 401, 402, 403, 500, 504, 501, 502, 505, 506, 503,  507,
+                                 600,  601,  602, 603, 604, 610, 605, 606, 607, 608, 609, 617, 618,  619,
+                                 620,  621,  805, 812, 806, 810, 807, 808, 811, 701, 703, 105};
+
+void toggle(ui::Window main, int id, int16_t& flag) {
+  flag = flag ? 0 : 1;
+  ui::check_menu_item(main, id, flag != 0);
+}
+
+bool save_date() {
+  return SaveDate() == 1;
+}
+
+// Downloads: the preparation, the download itself, and its follow-up.
+void download(ui::Window main, int id) {
+  switch (id) {
+    case 202:
+      bRes = 1;
+      MinState = 0;
+      break;
+    case 204:
+      bRes = 1;
+      MinState = 1;
+      break;
+    case 205:
+      bRes = 1;
+      MinState = 2;
+      break;
+    default:
+      bRes = 0;
+      MinState = 3;
+      break;
+  }
+  if (bTele) send_command(main, cmd(Cmd::TeletextWindow));
+  hDlg_Res = hDlg_Top = hDlg_Tele = 0;
+  WriteWin("**Loading Teletext Data**\r\n");
+  WriteStatus("Loading Teletext Pages...");
+  bAvg = bBuySell = 0;
+  if (shell_hooks.read_tdata == nullptr) {
+    WriteWin("Teletext download is not available in this version\r\n");
+    bAvg = 1;
+    return;
+  }
+  shell_hooks.read_tdata(main);
+  if (MinState != 3 && State == 0) {
+    if (!bDone4) pcheck();
+    ttop = np;
+    if (bAvg == 0) shell_pavgupd();
+    // The buy/sell update, alarms, indicators and the Teletext 400 group come with their modules,
+    // which hook in here through the download's own follow-up.
+  }
+  if (State == static_cast<int>(PumpState::kAborted)) {
+    State = 0;
+    if (bRes) {
+      if (np > 0) np = static_cast<int16_t>(np - 1);
+      alert("Download aborted");
+    } else {
+      alert("Results Download aborted");
+    }
+    bAvg = 1;
+  }
+}
+
+void open_file(ui::Window main) {
+  if (SelectFile(files::kLoadV5) != 1) return;
+  bAvg = bBuySell = 0;
+  shell_pavg();
+  ttop = np;
+  data_changed = 1;
+  do_names();
+  (void)main;
+}
+
+void read_backup(ui::Window) {
+  const int r = pinbak(files::kLoadV5);
+  if (r == 1) return;  // declined: the store is untouched
+  AlarmIn();
+  fill_chooser();
+  ttop = np;
+  do_names();
+}
+
+void save_data(ui::Window) {
+  ResetGrp();
+  save_data_files(save_date);
+  do_names();
+}
+
+void save_as(ui::Window) {
+  ResetGrp();
+  SelectFileSave(files::kSaveV5);
+  do_names();
+}
+
+void full_averages(ui::Window) {
+  bAvg = 0;
+  shell_pavg();
+  if (q_alert("Do you want to remove discontinuties now (recommend Yes)")) RemoveDiscontinuities();
+}
+
+void edit_command(ui::Window main, int id) {
+  switch (id) {
+    case 616:
+      ui::edit_do(hwndTextWin, ui::EditAction::Undo);
+      break;
+    case 613:
+      ui::enable_menu_item(main, 612, true);
+      ui::edit_do(hwndTextWin, ui::EditAction::Cut);
+      break;
+    case 611:
+      ui::enable_menu_item(main, 612, true);
+      ui::edit_do(hwndTextWin, ui::EditAction::Copy);
+      break;
+    case 612:
+      ui::edit_do(hwndTextWin, ui::EditAction::Paste);
+      break;
+    case 614:
+      ui::enable_menu_item(main, 612, false);
+      ui::edit_do(hwndTextWin, ui::EditAction::Clear);
+      break;
+    case 615:
+      ui::edit_set_selection(hwndTextWin, 0, -1);
+      break;  // everything, however long
+    default:
+      break;
+  }
+}
+
+void about(ui::Window main) {
+  init_proc(
+      main, "AboutBox",
+      [](ui::Window dlg, ui::Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+        if (m == ui::Msg::Command && (ui::command_id(wp) == 1 || ui::command_id(wp) == 2)) {
+          ui::end_dialog(dlg, 1);
+          return 1;
+        }
+        return m == ui::Msg::InitDialog ? 1 : 0;
+      },
+      0);
+}
+
+}  // namespace
+
+void register_command(int id, CommandHandler handler) {
+  handlers()[id] = std::move(handler);
+  if (ui::is_window(hwndMain)) ui::enable_menu_item(hwndMain, id, true);
+}
+
+bool command_available(int id) {
+  return handlers().count(id) != 0;
+}
+
+void register_builtin_commands() {
+  register_command(110, open_file);
+  register_command(100, read_backup);
+  register_command(101, save_data);
+  register_command(111, save_as);
+  register_command(104, [](ui::Window main) { ui::send_message(main, ui::Msg::Close); });
+  for (int id : {616, 613, 611, 612, 614, 615})
+    register_command(id, [id](ui::Window main) { edit_command(main, id); });
+  register_command(201, [](ui::Window) { pcheck(); });
+  for (int id : {202, 204, 205, 206}) register_command(id, [id](ui::Window main) { download(main, id); });
+  register_command(618, full_averages);
+  register_command(620, [](ui::Window) { RemoveDiscontinuities(); });
+  register_command(810, [](ui::Window main) { toggle(main, 810, bAuto); });
+  register_command(807, [](ui::Window main) { toggle(main, 807, bCheckCRC); });
+  register_command(808, [](ui::Window main) { toggle(main, 808, bIgnore); });
+  register_command(105, about);
+}
+
+void update_menu_states(ui::Window main) {
+  for (int id : kMenuCommands) ui::enable_menu_item(main, id, command_available(id));
+}
+
+void send_command(ui::Window main, int id) {
+  ui::send_message(main, ui::Msg::Command, ui::make_wparam(static_cast<unsigned>(id), 0), 0);
+}
+
+bool button_clicked(ui::Window main, int k) {
+  if (k >= 0 && k < kPageButtons) {
+    popup_subpage(main, k);
+    return true;
+  }
+  static constexpr int kToolbarCommand[13] = {110, 101, 205, 613, 611, 612, 300, 0, 0, 0, 0, 811, 106};
+  static constexpr const char* kToolbarMenu[13] = {nullptr,       nullptr, nullptr,  nullptr,  nullptr,
+                                                   nullptr,       nullptr, "scport", "scanal", "scype",
+                                                   "alarmchoice", nullptr, nullptr};
+  if (k >= kToolbarFirst && k < kToolbarFirst + 13) {
+    const int j = k - kToolbarFirst;
+    if (kToolbarMenu[j]) {
+      popup_menu(main, kToolbarMenu[j]);
+    } else if (command_available(kToolbarCommand[j])) {
+      send_command(main, kToolbarCommand[j]);
+    }
+    return j != 11;  // the Teletext Window button's identifier is also a menu command's: stop here
+  }
+  // 14..24: the teletext controls, handled by their module's own commands.
+  return true;
+}
+
+void dispatch_command(ui::Window main, int id, ui::Notify code) {
+  if (id == kIdChooser) {
+    if (code == ui::Notify::CloseUp) chooser_closed();
+    return;
+  }
+  if (id == kIdTextWin) {
+    if (code == ui::Notify::ErrSpace) caption_alert("Quotix", "Out of memory.", ui::BoxIcon::Stop);
+    return;
+  }
+  auto it = handlers().find(id);
+  if (it == handlers().end()) return;  // not built yet, or not a command
+  // A menu item that is greyed does nothing, also when its number arrives another way.
+  if (ui::has_menu_item(main, id) && !ui::is_menu_item_enabled(main, id) && id != 612) return;
+  it->second(main);
+}
+
+int pump_command(int state, bool* to_download_dialog) {
+  *to_download_dialog = false;
+  switch (static_cast<PumpState>(state)) {
+    case PumpState::kWait:
+      return kSliceCommand;
+    case PumpState::kDownload:
+      *to_download_dialog = true;
+      return kSliceCommand;
+    case PumpState::kDownloadPage:
+      *to_download_dialog = true;
+      return 7001;
+    case PumpState::kBuySell:
+    case PumpState::kDateDelete1:
+    case PumpState::kDateDelete2:
+    case PumpState::kAverages1:
+    case PumpState::kAverages2:
+    case PumpState::kAverages3:
+    case PumpState::kAnalysis1:
+    case PumpState::kAnalysis2:
+    case PumpState::kAnalysis3:
+      return state;
+    default:
+      return 0;
+  }
+}
+
+void idle_pump(ui::Window idle_dialog) {
+  if (State == static_cast<int>(PumpState::kDownloadWait)) {
+    if (TimCnt > 100) State = static_cast<int>(PumpState::kWait);
+    return;
+  }
+  bool to_download = false;
+  const int command = pump_command(State, &to_download);
+  if (command == 0) return;
+  const ui::Window target = to_download ? hDlg_Top : idle_dialog;
+  if (ui::is_window(target))
+    ui::send_message(target, ui::Msg::Command, ui::make_wparam(static_cast<unsigned>(command), 0), 0);
+}

@@ -1,0 +1,40 @@
+// The points where the program's other modules plug into the main window.
+//
+// The main window works without any of them: a missing hook means the feature is not there yet,
+// and its menu commands stay greyed. A module fills its hooks and registers its commands from
+// install_shell_extensions() (shell/extensions.cpp), which runs once before the main window is
+// created.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/window.h"
+
+struct ShellHooks {
+  // Window creation, after the page buttons and labels: create the toolbar buttons into
+  // hwndButton[25..37] (shell/shell_state.h; cw and ch are measured by then).
+  void (*create_toolbar)(ui::Window main) = nullptr;
+  // Every timer-1 message. Without it the tick only counts TimCnt and clears bDial.
+  void (*timer_tick)(ui::Window main) = nullptr;
+  // The main window is being destroyed (tip window, fonts).
+  void (*destroy)(ui::Window main) = nullptr;
+  // The teletext download of the kind in MinState (0 Teletext 400, 1 Teletext 2000, 2 both,
+  // 3 results), run by the download commands after their preparation. It leaves State 0 when
+  // it ended normally and 999 when the user aborted it.
+  void (*read_tdata)(ui::Window main) = nullptr;
+  // Paint while the teletext view is held (bHold): release the hold.
+  void (*do_hold)(ui::Window main) = nullptr;
+  // A left double-click in the main window (x, y in client pixels).
+  void (*double_click)(ui::Window main, int x, int y) = nullptr;
+};
+inline ShellHooks shell_hooks;
+
+// A menu command's operation. Registering enables its menu item; the dispatch runs it after
+// the main window's own preparation for that command.
+using CommandHandler = std::function<void(ui::Window main)>;
+void register_command(int id, CommandHandler handler);
+// True when the command has an operation (its menu item is enabled).
+bool command_available(int id);
+
+// Fills the hooks and registers the commands of every module that is built.
+void install_shell_extensions();

@@ -1,0 +1,190 @@
+// The progress dialogs and the jobs run in them.
+#include "shell/progress.h"
+
+#include <QProgressBar>
+#include <QWidget>
+
+#include "files/file_steps.h"
+#include "platform/sys/clock.h"
+#include "platform/ui/dialog.h"
+#include "shell/shell_state.h"
+#include "store/averages.h"
+#include "store/share_store.h"
+
+namespace {
+
+constexpr int kIdText = 101;
+constexpr int kIdBar = 102;
+constexpr int kIdCancel = 2;
+
+struct Running {
+  ProgressJob* job = nullptr;
+  QProgressBar* bar = nullptr;
+  bool done = false;
+  bool cancelled = false;
+};
+
+void end_job(ui::Window dlg, Running& r) {
+  if (r.done) return;
+  r.done = true;
+  if (r.job->finish) r.job->finish();
+  State = 0;
+  if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, kTimerPeriodMs);
+  if (hDlg_WaitESC == dlg) hDlg_WaitESC = 0;
+  ui::end_dialog(dlg, r.cancelled ? 2 : 1);
+}
+
+void slice(ui::Window dlg, Running& r) {
+  if (r.done) return;
+  const uint32_t t0 = platform::now_ms();
+  bool more = true;
+  for (int n = 0; n < kMaxStepsPerSlice; ++n) {
+    more = r.job->step();
+    if (!more || platform::now_ms() - t0 >= kSliceBudgetMs) break;
+  }
+  if (r.bar && r.job->progress) r.bar->setValue(static_cast<int>(r.job->progress() * 1000.0));
+  if (!more) end_job(dlg, r);
+}
+
+ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
+  switch (msg) {
+    case ui::Msg::InitDialog: {
+      ui::set_text(dlg, r.job->title);
+      ui::set_item_text(dlg, kIdText, r.job->text);
+      if (QWidget* place = ui::widget_of(ui::item(dlg, kIdBar))) {
+        r.bar = new QProgressBar(place->parentWidget());
+        r.bar->setGeometry(place->geometry());
+        r.bar->setRange(0, 1000);
+        r.bar->setTextVisible(false);
+        r.bar->show();
+      }
+      if (r.job->cancellable) hDlg_WaitESC = dlg;
+      if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, r.job->period_ms);
+      if (r.job->start && !r.job->start()) {
+        end_job(dlg, r);
+        return 1;
+      }
+      State = r.job->state;
+      return 1;
+    }
+    case ui::Msg::Command: {
+      const int id = ui::command_id(wp);
+      const int want = r.job->state == static_cast<int>(PumpState::kWait) ? kSliceCommand : r.job->state;
+      if (id == want) {
+        slice(dlg, r);
+        return 1;
+      }
+      if (id == kIdCancel && r.job->cancellable) {
+        r.cancelled = true;
+        end_job(dlg, r);
+      }
+      return 1;
+    }
+    case ui::Msg::Close:
+      // Only the cancellable dialog can be closed; a load or save always runs to its end.
+      if (r.job->cancellable) {
+        r.cancelled = true;
+        end_job(dlg, r);
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool run_progress(ProgressJob job) {
+  if (!ui::is_window(hwndMain)) {
+    if (!job.start || job.start())
+      while (job.step()) {
+      }
+    if (job.finish) job.finish();
+    return true;
+  }
+  Running r;
+  r.job = &job;
+  ui::dialog_box(job.cancellable ? "WAITESC" : "WAITING", hwndMain,
+                 [&r](ui::Window dlg, ui::Msg m, ui::WParam wp, ui::LParam lp) {
+                   return progress_proc(r, dlg, m, wp, lp);
+                 });
+  if (!r.done) {  // the dialog went without finishing (its window destroyed)
+    r.cancelled = true;
+    if (job.finish) job.finish();
+    State = 0;
+  }
+  return !r.cancelled;
+}
+
+void run_file_steps(files::FileSteps& steps) {
+  ProgressJob job;
+  job.title = steps.title();
+  job.text = "Please wait";
+  job.state = static_cast<int>(PumpState::kWait);
+  job.period_ms = kFilePeriodMs;
+  job.start = [&steps] { return steps.start(); };
+  job.step = [&steps] { return steps.step(); };
+  job.finish = [&steps] { steps.finish(); };
+  job.progress = [&steps] { return steps.progress(); };
+  run_progress(std::move(job));
+}
+
+void run_averages(bool full) {
+  ProgressJob job;
+  job.title = "Averages ....";
+  job.text = full ? "Calculating the sector and market averages" : "Updating the averages";
+  job.state = static_cast<int>(PumpState::kAverages1);
+  job.period_ms = kComputePeriodMs;
+  int t = 0;
+  bool started = false;
+  if (full) {
+    job.start = [&] { return started = full_average_start(); };
+    job.step = [&] {
+      full_average_step(t++);
+      return t <= np;
+    };
+    job.finish = [&] {
+      if (started) full_average_finish();
+    };
+    job.progress = [&] { return np > 0 ? double(t) / (np + 1) : 1.0; };
+  } else {
+    job.start = [&] { return started = update_average_start(); };
+    job.step = [&] {
+      update_average_step();
+      return false;
+    };
+    job.finish = [&] {
+      if (started) update_average_finish();
+    };
+    job.progress = [] { return 1.0; };
+  }
+  run_progress(std::move(job));
+}
+
+void shell_pavg() {
+  if (bAvg == 0) run_averages(true);
+}
+void shell_pavgupd() {
+  if (bAvg == 0) run_averages(false);
+}
+
+void register_dialogs() {
+  using ui::ControlKind;
+  using ui::ControlTemplate;
+  ui::register_dialog(ui::DialogTemplate(
+      "WAITING", "Please Wait", 180, 46,
+      {ControlTemplate(ControlKind::StaticText, kIdText, "", {10, 8, 160, 10}, ui::kCentre),
+       ControlTemplate(ControlKind::StaticText, kIdBar, "", {10, 24, 160, 10})}));
+  ui::register_dialog(ui::DialogTemplate(
+      "WAITESC", "Please Wait", 180, 64,
+      {ControlTemplate(ControlKind::StaticText, kIdText, "", {10, 8, 160, 10}, ui::kCentre),
+       ControlTemplate(ControlKind::StaticText, kIdBar, "", {10, 24, 160, 10}),
+       ControlTemplate(ControlKind::PushButton, kIdCancel, "Cancel", {65, 42, 50, 14})}));
+  ui::register_dialog(ui::DialogTemplate(
+      "AboutBox", "About Quotix", 160, 84,
+      {ControlTemplate(ControlKind::StaticText, 101, "Quotix", {10, 12, 140, 12}, ui::kCentre),
+       ControlTemplate(ControlKind::StaticText, 102, "Version 5.00 May 1995", {10, 30, 140, 10}, ui::kCentre),
+       ControlTemplate(ControlKind::StaticText, 103, "Share prices from teletext", {10, 42, 140, 10},
+                       ui::kCentre),
+       ControlTemplate(ControlKind::DefaultButton, 1, "OK", {55, 62, 50, 14})}));
+}

@@ -1,0 +1,47 @@
+// The progress dialogs "WAITING" (title, text line, bar) and "WAITESC" (also Cancel and Escape).
+//
+// A long job runs inside one of them as start / slices / finish: the dialog sets State, the idle
+// pump sends it the slice command whenever it is idle, and each slice does as many steps as fit
+// in about 8 ms, so a full-store job runs near its raw computing time while the window stays
+// responsive. Timer 1 runs at the job's period while the dialog is open (5 ms for files, 20 ms
+// for computing), so idle notifications keep coming, and at 100 ms again afterwards.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/window.h"
+
+namespace files {
+class FileSteps;
+}
+
+constexpr unsigned kSliceBudgetMs = 8;     // work per slice
+constexpr int kMaxStepsPerSlice = 100000;  // bound when the clock stands still (fake clock)
+constexpr unsigned kFilePeriodMs = 5;      // timer 1 while a data file loads or saves
+constexpr unsigned kComputePeriodMs = 20;  // timer 1 while averages and the like run
+
+struct ProgressJob {
+  std::string title;  // the dialog's caption ("Loading ....")
+  std::string text;   // the text line
+  int state = 5001;   // State while running; the pump sends kSliceCommand for 5001, else the value
+  unsigned period_ms = kFilePeriodMs;
+  bool cancellable = false;     // "WAITESC": Cancel and Escape end the job early
+  std::function<bool()> start;  // false: nothing to do (finish still runs)
+  std::function<bool()> step;   // false when nothing is left
+  std::function<void()> finish;
+  std::function<double()> progress;  // 0..1
+};
+
+// Runs the job in its dialog and returns when it has finished; true when it ran to its end
+// (not cancelled). Without a main window the job runs straight through.
+bool run_progress(ProgressJob job);
+// The data file's steps in "WAITING" at 5 ms.
+void run_file_steps(files::FileSteps& steps);
+// The averages in "WAITING" at 20 ms: the full run over every time point, or the update of np.
+void run_averages(bool full);
+// pavg / pavgupd through the dialog: only when bAvg is 0.
+void shell_pavg();
+void shell_pavgupd();
+// Registers "WAITING", "WAITESC" and "AboutBox".
+void register_dialogs();

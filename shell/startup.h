@@ -1,0 +1,25 @@
+// Start-up and shut-down: the entry point, the start-up steps, the question at exit.
+#pragma once
+
+#include <functional>
+#include <string>
+
+// The program: the start-up mode from the command line (automation options already removed),
+// the main window, the message loop. after_start, when given, runs once the main window is
+// ready, just before the message loop (the automation script). Returns the exit code.
+int WINMAIN(const std::string& command_line, bool show, const std::function<void()>& after_start = {});
+// The start-up steps after the main window exists. 1 when ready, 0 when the program must end.
+int sh_init();
+// Connects the lower modules' report hooks (store, data files, configuration) to the shell's
+// boxes, text window and status line.
+void connect_report_hooks();
+// Stops timer 1 and frees the store.
+void close_down();
+// Asks to save unsaved changes; Yes runs the whole "&Save Data" sequence (and "SBDATA.DAT").
+void Check_Save();
+// bTele400DL = 1 when more than 30 of share slots 0..59 have no price at np.
+void CheckTele400DL();
+// The common open and save dialogs for data files; nonzero when a file was chosen (its full path,
+// at most 255 characters, is then in path).
+int CMUFileOpen(const std::string& initial, std::string& path);
+int CMUFileSave(const std::string& initial, std::string& path);
