@@ -160,6 +160,13 @@ bool add_font_file(const std::string& path) {
   return QFontDatabase::addApplicationFont(QString::fromStdString(path)) >= 0;
 }
 
+QRect fit_rect(QSize logical, const QRect& device) {
+  if (logical.isEmpty() || device.isEmpty()) return QRect(device.topLeft(), QSize(0, 0));
+  const QSize fitted = logical.scaled(device.size(), Qt::KeepAspectRatio);
+  return QRect(device.x() + (device.width() - fitted.width()) / 2, device.y(), fitted.width(),
+               fitted.height());
+}
+
 QString text_to_qstring(std::string_view text) {
   if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

@@ -106,6 +106,10 @@ struct TextMetrics {
   int max_char_width = 0;
 };
 
+// The largest rectangle of logical's proportions inside device, centred across and at the top: where a
+// 640 x 400 chart goes on a page (set_mapping(QRect({0, 0}, logical), fit_rect(logical, page))).
+QRect fit_rect(QSize logical, const QRect& device);
+
 // The program's 8-bit texts: UTF-8 when valid, else each byte as Latin-1 (bytes from files).
 QString text_to_qstring(std::string_view text);
 

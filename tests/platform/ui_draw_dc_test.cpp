@@ -477,4 +477,22 @@ TEST_F(DcTest, MappingScalesLogicalUnitsOntoTheDevice) {
   EXPECT_EQ(surface.pixel(5, 5), ui::kWhite);
 }
 
+TEST(FitRect, KeepsTheProportionsInsideThePage) {
+  struct Case {
+    const char* name;
+    QSize logical;
+    QRect device;
+    QRect expected;
+  } cases[] = {
+      {"chart on a portrait page", {640, 400}, {100, 200, 9000, 12000}, {100, 200, 9000, 5625}},
+      {"chart on a wide strip", {640, 400}, {0, 0, 2000, 500}, {600, 0, 800, 500}},
+      {"same proportions", {640, 400}, {10, 10, 320, 200}, {10, 10, 320, 200}},
+      {"empty logical area", {0, 400}, {10, 20, 320, 200}, {10, 20, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ui::fit_rect(c.logical, c.device), c.expected);
+  }
+}
+
 }  // namespace

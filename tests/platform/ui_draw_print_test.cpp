@@ -49,7 +49,7 @@ TEST_F(PrintTest, PagesDrawnThroughPageDcsLandInThePdf) {
     EXPECT_TRUE(dc->is_printer());
     EXPECT_EQ(dc->device_size(), page);
     EXPECT_EQ(job.start_page(), nullptr);  // one page at a time
-    dc->set_mapping(QRect(0, 0, 640, 400), QRect(0, 0, page.width(), page.width() * 400 / 640));
+    dc->set_mapping(QRect(0, 0, 640, 400), ui::fit_rect(QSize(640, 400), QRect(QPoint(0, 0), page)));
     dc->select_pen(ui::Pen{ui::PenStyle::Dash, 1, ui::rgb(0, 100, 50)});
     const QPoint pts[] = {{30, 280}, {200, 40}, {530, 150}};
     dc->polyline(pts, 3);
