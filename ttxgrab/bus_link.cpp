@@ -32,7 +32,9 @@ constexpr uint8_t kProbeTextScrambled[9] = {0x0E, 0x0E, 0x02, 0x7A, 0x08, 0x1F, 
 constexpr uint8_t kScramble = 0x5A;
 constexpr char kNoSignal[] = "NO AERIAL SIGNAL";
 
-uint8_t u8(int v) { return static_cast<uint8_t>(v & 0xFF); }
+uint8_t u8(int v) {
+  return static_cast<uint8_t>(v & 0xFF);
+}
 
 // The page-request status text's digit for a page digit: space, 'x' (any), 0-9, A-F.
 uint8_t digit_char(uint8_t v) {
@@ -104,7 +106,9 @@ void BusLink::message(const uint8_t* bytes, size_t n) {
   stop();
 }
 
-void BusLink::message(std::initializer_list<uint8_t> bytes) { message(bytes.begin(), bytes.size()); }
+void BusLink::message(std::initializer_list<uint8_t> bytes) {
+  message(bytes.begin(), bytes.size());
+}
 
 uint8_t BusLink::read_one() {
   start();
@@ -209,9 +213,18 @@ int BusLink::LinkRequest(int k, const uint8_t p[kSpecBytes]) {
 
   // Row 0 columns 0-6: " <flash>P<m><t><u><steady>" until the header arrives.
   uint8_t mag = (p[0] & kAnyDigit) ? 'x' : u8('0' + ((p[0] & 7) == 0 ? 8 : (p[0] & 7)));
-  uint8_t status[5 + 7] = {kDecoderWrite, kRegChapter, u8(k), 0x00, 0x00,
-                           0x20, u8(p[6] == kAnyDigit ? 0x20 : 0x08), 0x50, mag,
-                           digit_char(p[1]), digit_char(p[2]), 0x09};
+  uint8_t status[5 + 7] = {kDecoderWrite,
+                           kRegChapter,
+                           u8(k),
+                           0x00,
+                           0x00,
+                           0x20,
+                           u8(p[6] == kAnyDigit ? 0x20 : 0x08),
+                           0x50,
+                           mag,
+                           digit_char(p[1]),
+                           digit_char(p[2]),
+                           0x09};
   message(status, sizeof status);
   return 1;
 }

@@ -50,8 +50,8 @@ class BusLink final : public AdapterLink {
 
   TunerKind tuner_ = TunerKind::kC0;
   bool ports_open_ = false;
-  int last_ = 3;         // port offset last read: bit 0 is the data level we hold
-  uint16_t check_ = 0;   // page check register
+  int last_ = 3;        // port offset last read: bit 0 is the data level we hold
+  uint16_t check_ = 0;  // page check register
 };
 
 }  // namespace ttxgrab

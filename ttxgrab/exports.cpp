@@ -21,8 +21,12 @@ struct Entry {
   ~Entry() { sync_status_words(); }
 };
 
-bool valid_channel(int channel) { return channel >= 0 && channel <= kChannels; }
-bool valid_page(int page) { return page >= 100 && page <= 899; }
+bool valid_channel(int channel) {
+  return channel >= 0 && channel <= kChannels;
+}
+bool valid_page(int page) {
+  return page >= 100 && page <= 899;
+}
 
 // Schedules free circuits unless stopped or inside an acquisition step.
 void schedule_if_free() {
@@ -46,7 +50,8 @@ void SETPAGENO(TtxHandle instance, int channel, int page, int wanted_subcode, in
   Entry e;
   Instance* in = find_instance(instance);
   if (!in || !valid_channel(channel) || !valid_page(page)) return;
-  if (wanted_subcode < -1 || wanted_subcode > INT16_MAX || priority < INT16_MIN || priority > INT16_MAX) return;
+  if (wanted_subcode < -1 || wanted_subcode > INT16_MAX || priority < INT16_MIN || priority > INT16_MAX)
+    return;
   if (in->page == page && in->channel == channel && in->wanted_subcode == wanted_subcode) return;
   release_circuit(in);
   in->page = static_cast<int16_t>(page);
@@ -145,7 +150,8 @@ int GETINSTANCENO(void) {
 
 void CLEARINSTANCE(int instance_number) {
   Entry e;
-  if (instance_number >= 1 && instance_number <= kInstanceNumbers) g_ttx.instance_numbers[instance_number - 1] = false;
+  if (instance_number >= 1 && instance_number <= kInstanceNumbers)
+    g_ttx.instance_numbers[instance_number - 1] = false;
 }
 
 void STOPDLL(void) {
@@ -176,7 +182,9 @@ const int16_t* GETDLLDATA(void) {
   return g_ttx.status_words;
 }
 
-int WEP(int exit_code) { return exit_code == 0 || exit_code == 1 ? 1 : 0; }
+int WEP(int exit_code) {
+  return exit_code == 0 || exit_code == 1 ? 1 : 0;
+}
 
 void ttxgrab_set_message_hook(TtxMessageHook hook, void* context) {
   Entry e;

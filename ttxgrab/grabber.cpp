@@ -30,8 +30,12 @@ class NoAdapter final : public AdapterLink {
 };
 NoAdapter g_no_adapter;
 
-uint32_t now() { return platform::now_ms(); }
-bool passed(uint32_t deadline) { return static_cast<int32_t>(now() - deadline) >= 0; }
+uint32_t now() {
+  return platform::now_ms();
+}
+bool passed(uint32_t deadline) {
+  return static_cast<int32_t>(now() - deadline) >= 0;
+}
 
 bool page_assigned(int page) {
   for (const Circuit& c : g_ttx.circuits)
@@ -83,8 +87,13 @@ Instance* pick_best(bool current_channel_only) {
 }
 
 void request_on_circuit(int c, int page) {
-  const uint8_t spec[kSpecBytes] = {static_cast<uint8_t>(page / 100), static_cast<uint8_t>(page / 10 % 10),
-                                    static_cast<uint8_t>(page % 10), 0x16, 0x16, 0x16, 0x16};
+  const uint8_t spec[kSpecBytes] = {static_cast<uint8_t>(page / 100),
+                                    static_cast<uint8_t>(page / 10 % 10),
+                                    static_cast<uint8_t>(page % 10),
+                                    0x16,
+                                    0x16,
+                                    0x16,
+                                    0x16};
   link().LinkRequest(c, spec);
   link().LinkArm(c);
   Circuit& circ = g_ttx.circuits[c];
@@ -227,7 +236,9 @@ void close_instance(Instance* in) {
   *in = Instance{};
 }
 
-bool any_circuit_free() { return lowest_free_circuit() >= 0; }
+bool any_circuit_free() {
+  return lowest_free_circuit() >= 0;
+}
 
 void tune(int channel) {
   TtxState& g = g_ttx;
@@ -382,6 +393,8 @@ void reset_state() {
   sync_status_words();
 }
 
-void set_test_link(AdapterLink* l) { g_ttx.test_link = l; }
+void set_test_link(AdapterLink* l) {
+  g_ttx.test_link = l;
+}
 
 }  // namespace ttxgrab

@@ -13,7 +13,7 @@
 
 namespace ttxgrab {
 
-constexpr uint32_t kSettleMs = 800;      // tuner lock after a channel change
+constexpr uint32_t kSettleMs = 800;        // tuner lock after a channel change
 constexpr uint32_t kCaptureDelayMs = 500;  // lets the whole page arrive after its header
 constexpr uint32_t kRequestTimeoutMs = 30000;
 constexpr uint32_t kPriorityAgeMs = 3000;  // per priority unit

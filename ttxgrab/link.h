@@ -16,10 +16,10 @@ constexpr uint8_t kAnyDigit = 0x10;  // bit 4 set: any value for that digit
 
 // What the configuration record tells the link, copied in each time the record is read.
 struct LinkSettings {
-  int port_type = 0;           // 0 = bus card, 1-4 = COM1-COM4, others refused
-  uint16_t port_base = 0;      // bus card's first of four ports
-  uint8_t delay_count = 0;     // bus: count-down before every port read (0 counts 256)
-  uint8_t tuning_flags = 0;    // bit 0: subtract 12 from every tuning word (bus)
+  int port_type = 0;         // 0 = bus card, 1-4 = COM1-COM4, others refused
+  uint16_t port_base = 0;    // bus card's first of four ports
+  uint8_t delay_count = 0;   // bus: count-down before every port read (0 counts 256)
+  uint8_t tuning_flags = 0;  // bit 0: subtract 12 from every tuning word (bus)
 };
 
 class AdapterLink {

@@ -22,9 +22,13 @@ void emit(int kind, const char* text, const char* caption) {
 
 }  // namespace
 
-void show_error(const char* text) { emit(TTX_MESSAGE_ERROR, text, kCaption); }
+void show_error(const char* text) {
+  emit(TTX_MESSAGE_ERROR, text, kCaption);
+}
 
-void beep() { emit(TTX_MESSAGE_BEEP, nullptr, nullptr); }
+void beep() {
+  emit(TTX_MESSAGE_BEEP, nullptr, nullptr);
+}
 
 void set_message_hook(TtxMessageHook hook, void* context) {
   g_ttx.message_hook = hook;

@@ -27,8 +27,12 @@ enum class Command : uint8_t {
   kReadNvr = 0x93,
 };
 
-uint8_t cmd(Command c) { return static_cast<uint8_t>(c); }
-uint8_t low8(int v) { return static_cast<uint8_t>(v & 0xFF); }
+uint8_t cmd(Command c) {
+  return static_cast<uint8_t>(c);
+}
+uint8_t low8(int v) {
+  return static_cast<uint8_t>(v & 0xFF);
+}
 
 }  // namespace
 

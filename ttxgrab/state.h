@@ -15,24 +15,24 @@
 namespace ttxgrab {
 
 constexpr int kRecordBytes = 80;
-constexpr int kChannels = 33;         // channel table entries 1-33; 0 = no channel
+constexpr int kChannels = 33;  // channel table entries 1-33; 0 = no channel
 constexpr int kCircuits = 4;
-constexpr int kPageBytes = 1000;      // rows 0-24 as delivered
+constexpr int kPageBytes = 1000;                      // rows 0-24 as delivered
 constexpr int kCaptureBytes = kPageRows * kRowBytes;  // rows 0-25 as read
 constexpr int kInstanceNumbers = 30;
-constexpr int kMaxInstances = 128;    // open instances at once
+constexpr int kMaxInstances = 128;  // open instances at once
 
 // One client's request and its last captured page.
 struct Instance {
-  TtxHandle handle = 0;   // 0 = slot unused
-  int16_t page = 0;       // 100-899; 0 = none
+  TtxHandle handle = 0;  // 0 = slot unused
+  int16_t page = 0;      // 100-899; 0 = none
   int16_t channel = 0;
   int16_t wanted_subcode = 0;  // -1 = any
   int16_t priority = 0;
-  int16_t subcode = 0;    // of the captured page
-  int16_t ready = 0;      // a page arrived since the last PAGEREADY
-  int16_t has_page = 0;   // a page was captured for the current request
-  int16_t unread = 0;     // captured page not yet read: the scheduler passes over it
+  int16_t subcode = 0;      // of the captured page
+  int16_t ready = 0;        // a page arrived since the last PAGEREADY
+  int16_t has_page = 0;     // a page was captured for the current request
+  int16_t unread = 0;       // captured page not yet read: the scheduler passes over it
   uint32_t time_stamp = 0;  // ms; the request's place in the queue (older = first)
   uint16_t check_word = 0;
   uint16_t tx_check_word = 0;
@@ -41,11 +41,11 @@ struct Instance {
 };
 
 struct Circuit {
-  int16_t page = 0;             // assigned page, 0 = free
-  uint32_t request_time = 0;    // ms
-  bool capture_set = false;     // the page arrived; capture at capture_deadline
+  int16_t page = 0;           // assigned page, 0 = free
+  uint32_t request_time = 0;  // ms
+  bool capture_set = false;   // the page arrived; capture at capture_deadline
   uint32_t capture_deadline = 0;
-  bool delivered = false;       // delivered a page since the last channel change
+  bool delivered = false;  // delivered a page since the last channel change
 };
 
 // A simulated card installed through the C hook.
@@ -70,11 +70,11 @@ struct TtxState {
 
   Circuit circuits[kCircuits];
   int16_t current_channel = 0;
-  bool settle_set = false;     // the tuner is settling until settle_deadline
+  bool settle_set = false;  // the tuner is settling until settle_deadline
   uint32_t settle_deadline = 0;
   int16_t status_words[5] = {};  // assigned pages of circuits 0-3, then the current channel
   bool stopped = false;
-  bool busy = false;           // an acquisition step is running (guards re-entry)
+  bool busy = false;  // an acquisition step is running (guards re-entry)
 
   bool instance_numbers[kInstanceNumbers] = {};
   Instance instances[kMaxInstances];

@@ -139,7 +139,8 @@ TEST(BusLinkNoCard, ProbeFailsCleanly) {
     uint16_t base;
     bool touches_ports;
   };
-  for (const Case& c : {Case{"nothing answers", kBase, true}, Case{"base not on a 4-port boundary", 0x301, false}}) {
+  for (const Case& c :
+       {Case{"nothing answers", kBase, true}, Case{"base not on a 4-port boundary", 0x301, false}}) {
     SCOPED_TRACE(c.name);
     none.reads = 0;
     ttxgrab::BusLink link;
@@ -220,7 +221,8 @@ TEST_F(BusLinkTest, PageReadGivesThePageCheckWord) {
   // Rows 0-23 of chapter 1, rows 24 and 25 from chapter 5's rows 20 and 21.
   uint8_t rows[26][40];
   for (int r = 0; r < 26; ++r)
-    for (int c = 0; c < 40; ++c) rows[r][c] = sim::with_odd_parity(static_cast<uint8_t>(0x20 + (r * 7 + c) % 90));
+    for (int c = 0; c < 40; ++c)
+      rows[r][c] = sim::with_odd_parity(static_cast<uint8_t>(0x20 + (r * 7 + c) % 90));
   for (int r = 0; r < 24; ++r) poke(1, r, 0, std::vector<uint8_t>(rows[r], rows[r] + 40));
   poke(5, 20, 0, std::vector<uint8_t>(rows[24], rows[24] + 40));
   poke(5, 21, 0, std::vector<uint8_t>(rows[25], rows[25] + 40));
@@ -295,17 +297,18 @@ TEST_P(TuneTest, SendsTheTunerMessages) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothTuners, TuneTest,
-    ::testing::Values(TuneCase{"pll_word_0", true, 0, 0, {"{C2 8E FF}"}},
-                      TuneCase{"pll_word_0_minus12_flag", true, 1, 0, {"{C2 8E FF}"}},
-                      TuneCase{"pll_low_band", true, 0, 3000, {"{C2 09 60 CE E7}"}},
-                      TuneCase{"pll_mid_band", true, 0, 4096, {"{C2 0C CC CE D7}"}},
-                      TuneCase{"pll_minus12_below_high", true, 1, 10000, {"{C2 1F 34 CE D7}"}},
-                      TuneCase{"pll_minus12_high", true, 1, 10005, {"{C2 1F 38 CE 37}"}},
-                      TuneCase{"c0_word_0", false, 0, 0, {"{C0 28 FC}", "{C0 80 00}", "{C0 2A 04}"}},
-                      TuneCase{"c0_low_edge", false, 0, 2988, {"{C0 28 FC}", "{C0 8B AC}", "{C0 2A 04}"}},
-                      TuneCase{"c0_mid", false, 0, 5000, {"{C0 28 FA}", "{C0 93 88}", "{C0 2A 04}"}},
-                      TuneCase{"c0_high_band_by_unadjusted_word", false, 1, 9984,
-                               {"{C0 28 F9}", "{C0 A6 F4}", "{C0 2A 04}"}}),
+    ::testing::Values(
+        TuneCase{"pll_word_0", true, 0, 0, {"{C2 8E FF}"}},
+        TuneCase{"pll_word_0_minus12_flag", true, 1, 0, {"{C2 8E FF}"}},
+        TuneCase{"pll_low_band", true, 0, 3000, {"{C2 09 60 CE E7}"}},
+        TuneCase{"pll_mid_band", true, 0, 4096, {"{C2 0C CC CE D7}"}},
+        TuneCase{"pll_minus12_below_high", true, 1, 10000, {"{C2 1F 34 CE D7}"}},
+        TuneCase{"pll_minus12_high", true, 1, 10005, {"{C2 1F 38 CE 37}"}},
+        TuneCase{"c0_word_0", false, 0, 0, {"{C0 28 FC}", "{C0 80 00}", "{C0 2A 04}"}},
+        TuneCase{"c0_low_edge", false, 0, 2988, {"{C0 28 FC}", "{C0 8B AC}", "{C0 2A 04}"}},
+        TuneCase{"c0_mid", false, 0, 5000, {"{C0 28 FA}", "{C0 93 88}", "{C0 2A 04}"}},
+        TuneCase{
+            "c0_high_band_by_unadjusted_word", false, 1, 9984, {"{C0 28 F9}", "{C0 A6 F4}", "{C0 2A 04}"}}),
     [](const ::testing::TestParamInfo<TuneCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BusLinkTest, SettledCalmsTheTunerAndArmsAllCircuits) {

@@ -86,8 +86,8 @@ int main(int argc, char** argv) {
   if (sim == 0) {
     dup2(out[1], 1);
     close(out[0]);
-    execl(paths[0].c_str(), paths[0].c_str(), "--t42", paths[2].c_str(), "--fast", "--speed", "10", "--duration", "120", "--out",
-          "broadcast.txt", static_cast<char*>(nullptr));
+    execl(paths[0].c_str(), paths[0].c_str(), "--t42", paths[2].c_str(), "--fast", "--speed", "10",
+          "--duration", "120", "--out", "broadcast.txt", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
   if (text.find("SHARECHECK") == std::string::npos) return fail("the page is not the finance index");
   unsigned check = 0, sent = 0;
   size_t at = text.find("check word ");
-  if (at == std::string::npos || std::sscanf(text.c_str() + at, "check word %X transmitted %X", &check, &sent) != 2)
+  if (at == std::string::npos ||
+      std::sscanf(text.c_str() + at, "check word %X transmitted %X", &check, &sent) != 2)
     return fail("no check words printed");
   if (check != sent || check == 0) return fail("check word does not match the transmitted one");
   unlink("TTXSETUP.INF");

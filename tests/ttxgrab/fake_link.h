@@ -15,12 +15,12 @@ class FakeLink final : public ttxgrab::AdapterLink {
   std::vector<std::string> ops;  // "tune 0100", "request 0 100", "found 2", ...
   int probe_result = 0;
   int probes = 0;
-  bool arrived[4] = {};          // LinkFound answers 1 once, as the decoder's flag
-  int requested[4] = {};         // page last requested on each circuit
+  bool arrived[4] = {};   // LinkFound answers 1 once, as the decoder's flag
+  int requested[4] = {};  // page last requested on each circuit
   int subcode[4] = {};
-  uint8_t links_row[4][40];      // row 16 of chapter k + 4
-  uint8_t prompt_row[4][40];     // row 20 of chapter k + 4
-  uint8_t header[40];            // row 0 of chapter 0
+  uint8_t links_row[4][40];   // row 16 of chapter k + 4
+  uint8_t prompt_row[4][40];  // row 20 of chapter k + 4
+  uint8_t header[40];         // row 0 of chapter 0
 
   FakeLink() {
     for (auto& r : links_row) std::memset(r, ' ', 40);

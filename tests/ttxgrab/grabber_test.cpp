@@ -257,8 +257,8 @@ TEST_F(GrabberTest, EmptyLinksPacketGivesTheNextFourPagesAndAPromptRow) {
   uint8_t buf[1000];
   READPAGE(a, buf);
   std::string row24(reinterpret_cast<char*>(buf + 960), 40);
-  std::string want = std::string("\x01Pg898") + '\0' + "   " + "\x02Pg899" + '\0' + "   " + "\x03Pg900" + '\0' +
-                     "   " + "\x06Pg901" + '\0' + "   ";
+  std::string want = std::string("\x01Pg898") + '\0' + "   " + "\x02Pg899" + '\0' + "   " + "\x03Pg900" +
+                     '\0' + "   " + "\x06Pg901" + '\0' + "   ";
   EXPECT_EQ(row24, want);
 }
 
@@ -267,8 +267,8 @@ TEST_F(GrabberTest, LinksPacketDecodesPagesAndRelativeMagazine) {
     const char* name;
     int page;
     int units, tens, relative;  // relative magazine bits 0-7
-    int link;   // the first link
-    int link1;  // the second, whose tens are one more
+    int link;                   // the first link
+    int link1;                  // the second, whose tens are one more
   };
   const Case cases[] = {
       {"page 8xx, relative 0: magazine 8", 812, 3, 4, 0, 843, 853},
@@ -358,9 +358,9 @@ TEST_F(GrabberTest, InvalidArgumentsDoNothing) {
     TtxHandle h;
     int channel, page;
   } cases[] = {
-      {"handle 0", 0, 1, 100},         {"unknown handle", static_cast<TtxHandle>(a + 77), 1, 100},
-      {"channel -1", a, -1, 100},      {"channel 34", a, 34, 100},
-      {"page 99", a, 1, 99},           {"page 900", a, 1, 900},
+      {"handle 0", 0, 1, 100},    {"unknown handle", static_cast<TtxHandle>(a + 77), 1, 100},
+      {"channel -1", a, -1, 100}, {"channel 34", a, 34, 100},
+      {"page 99", a, 1, 99},      {"page 900", a, 1, 900},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

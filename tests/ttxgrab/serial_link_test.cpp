@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "grabber_fixture.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/serial_port.h"
 #include "ttxgrab/ttxgrab.h"
-#include "grabber_fixture.h"
 
 namespace ttxgrab_test {
 namespace {
@@ -191,7 +191,11 @@ TEST_F(SerialLinkTest, EveryOperationSendsItsBytesAndReadsItsReply) {
       {"settled sends nothing", [&] { return link_.LinkSettled(); }, {}, {}, 1},
       {"arm", [&] { return link_.LinkArm(2); }, {0x87, 0x02}, {0}, 1},
       {"hold", [&] { return link_.LinkHold(3); }, {0x88, 0x03}, {0}, 1},
-      {"request", [&] { return link_.LinkRequest(1, spec); }, {0x83, 0x01, 1, 0, 2, 0x16, 0x16, 0x16, 0x16}, {0}, 1},
+      {"request",
+       [&] { return link_.LinkRequest(1, spec); },
+       {0x83, 0x01, 1, 0, 2, 0x16, 0x16, 0x16, 0x16},
+       {0},
+       1},
       {"found", [&] { return link_.LinkFound(2); }, {0x84, 0x02}, {0x10}, 1},
       {"not found", [&] { return link_.LinkFound(2); }, {0x84, 0x02}, {0x00}, 0},
       {"sub-code high then low", [&] { return link_.LinkSubCode(1); }, {0x8A, 0x01}, {0x01, 0x23}, 0x123},
