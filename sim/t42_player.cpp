@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sys/clock.h"
+#include "sim/teletext_coding.h"
+
 namespace sim {
 
 T42Player::T42Player(std::vector<uint8_t> bytes, bool loop) : bytes_(std::move(bytes)), loop_(loop) {
@@ -23,6 +26,27 @@ std::unique_ptr<T42Player> T42Player::open(const std::string& path, bool loop) {
   return std::make_unique<T42Player>(std::move(bytes), loop);
 }
 
+namespace {
+
+// Replaces the digits of a header clock "hh?mm?ss" (any separators) by the time now; a clock
+// of another shape is left as it is.
+void set_clock_digits(uint8_t packet[kPacketSize]) {
+  int a = hamming84_decode(packet[0]), b = hamming84_decode(packet[1]);
+  if (a < 0 || b < 0 || ((a >> 3) | (b << 1)) != 0) return;
+  uint8_t* clock = packet + 2 + 32;  // header columns 32-39
+  static const int kDigitAt[6] = {0, 1, 3, 4, 6, 7};
+  for (int i : kDigitAt) {
+    uint8_t c = clock[i] & 0x7F;
+    if (c < '0' || c > '9') return;
+  }
+  platform::LocalTime t = platform::local_time();
+  const int digits[6] = {t.hour / 10,   t.hour % 10,   t.minute / 10,
+                         t.minute % 10, t.second / 10, t.second % 10};
+  for (int k = 0; k < 6; ++k) clock[kDigitAt[k]] = with_odd_parity(static_cast<uint8_t>('0' + digits[k]));
+}
+
+}  // namespace
+
 bool T42Player::next_packet(uint8_t packet[kPacketSize]) {
   if (packet_count() == 0) return false;
   if (next_ == packet_count()) {
@@ -30,6 +54,7 @@ bool T42Player::next_packet(uint8_t packet[kPacketSize]) {
     next_ = 0;
   }
   std::memcpy(packet, bytes_.data() + next_ * kPacketSize, kPacketSize);
+  if (live_clock_) set_clock_digits(packet);
   if (++next_ == packet_count()) ++passes_;
   return true;
 }

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/sys/clock.h"
 #include "sim/page_collector.h"
+#include "sim/teletext_coding.h"
 
 namespace {
 
@@ -82,6 +84,35 @@ TEST(T42Player, RefusesMissingAndTooShortFiles) {
   sim::T42Player empty({}, true);
   uint8_t p[42];
   EXPECT_FALSE(empty.next_packet(p));  // nothing to loop: no endless wait
+}
+
+}  // namespace
+
+namespace {
+
+TEST(T42Player, ALiveClockShowsThePlatformTimeAndKeepsTheCheckWords) {
+  platform::ScopedFakeClock clock;
+  clock->set_local_time(1995, 5, 2, 7, 8, 9);
+  auto player = sim::T42Player::open(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42", false);
+  ASSERT_TRUE(player);
+  player->set_live_clock(true);
+  simtest::PageCollector pc;
+  uint8_t p[42];
+  while (player->next_packet(p)) pc.add(p);
+  pc.finish();
+  int finance = 0;
+  for (const auto& pg : pc.pages()) {
+    if (pg.page != 0x221 && pg.page != 0x201) continue;
+    SCOPED_TRACE(pg.subcode);
+    EXPECT_EQ(pg.text(0).substr(32, 8), "07:08/09") << "the recording's own separators";
+    const uint8_t* rows[26];
+    rows[0] = pg.header.data();
+    for (int r = 1; r <= 25; ++r) rows[r] = pg.rows[r] ? pg.rows[r]->data() : nullptr;
+    EXPECT_EQ(sim::page_check_word(rows), pg.sent_check_word());
+    for (int c = 32; c < 40; ++c) EXPECT_TRUE(sim::has_odd_parity(pg.header[c]));
+    ++finance;
+  }
+  EXPECT_EQ(finance, 6);
 }
 
 }  // namespace
