@@ -27,6 +27,7 @@ std::deque<std::pair<std::string, automation::DialogAction>> g_dialog_actions;
 std::deque<int> g_popup_choices;
 std::deque<std::string> g_file_answers;
 int g_beeps = 0;
+bool g_headless_answers = true;
 
 BoxAnswer first_button(BoxButtons b) { return b == BoxButtons::Ok || b == BoxButtons::OkCancel ? BoxAnswer::Ok : BoxAnswer::Yes; }
 
@@ -60,7 +61,7 @@ bool box_answer(const std::string& caption, const std::string& text, BoxStyle st
     g_box_answers.pop_front();
   } else if (g_policy) {
     answer = fit_answer(g_policy(caption, text, style), style.buttons);
-  } else if (is_offscreen()) {
+  } else if (g_headless_answers && is_offscreen()) {
     answer = first_button(style.buttons);
     std::fprintf(stderr, "ui: unanswered box \"%s\": \"%s\" answered by default\n", caption.c_str(), text.c_str());
   } else {
@@ -115,6 +116,7 @@ const std::vector<BoxRecord>& boxes() { return g_boxes; }
 void clear_boxes() { g_boxes.clear(); }
 void set_box_policy(BoxPolicy policy) { g_policy = std::move(policy); }
 bool has_box_policy() { return static_cast<bool>(g_policy); }
+void set_headless_answers(bool on) { g_headless_answers = on; }
 int beeps() { return g_beeps; }
 
 void on_dialog(const std::string& name, DialogAction action) { g_dialog_actions.emplace_back(name, std::move(action)); }
@@ -262,6 +264,7 @@ void reset() {
   g_popup_choices.clear();
   g_file_answers.clear();
   g_beeps = 0;
+  g_headless_answers = true;
 }
 
 }  // namespace automation

@@ -33,6 +33,9 @@ class DialogFrame : public QDialog {
   void reject() override {
     if (rec(handle_)) send_message(handle_, Msg::Close);
   }
+  // Only end_dialog ends a dialog: Qt's own ways of finishing one would hide it under a running loop.
+  void accept() override {}
+  void done(int) override {}
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     if (client) client->setGeometry(rect());

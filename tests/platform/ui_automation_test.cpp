@@ -1,7 +1,10 @@
 // Automation tests: box answers and records, menus, pop-up menus, file dialogs, the clipboard.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/clock.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/dialog.h"
@@ -96,6 +100,35 @@ TEST_F(UiAutomation, ABoxFromInsideADialogIsAnsweredAndTheDialogGoesOn) {
   ASSERT_EQ(automation::boxes().size(), 1u);
   EXPECT_EQ(automation::boxes()[0].text, "Are you sure you want to delete X ?");
   EXPECT_EQ(automation::pending_dialog_actions(), 0);
+}
+
+// A box really shown runs in the window layer's loop: timers keep ticking, the owner hears the idle
+// state, and the button clicked is the answer.
+TEST_F(UiAutomation, AShownBoxKeepsTimersRunningAndAnswersTheButtonClicked) {
+  platform::ScopedFakeClock clock;
+  automation::set_headless_answers(false);
+  int ticks = 0, idles = 0;
+  const Window owner = ui::create_window(
+      [&](Window w, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
+        if (m == Msg::EnterIdle) ++idles;
+        if (m == Msg::Timer && ++ticks == 3) {
+          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+          if (box && box->button(QMessageBox::No)) box->button(QMessageBox::No)->click();
+          ui::kill_timer(w, 1);
+        }
+        return 0;
+      },
+      "Owner", {0, 0, 100, 100});
+  ui::show_window(owner, true);
+  ui::set_timer(owner, 1, 5);
+  EXPECT_EQ(ui::message_box(owner, "Overwriting data for today \nContinue?", "Quotix",
+                            {ui::BoxIcon::Question, BoxButtons::YesNo}),
+            BoxAnswer::No);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_GE(idles, 1);
+  ASSERT_EQ(automation::boxes().size(), 1u);
+  EXPECT_EQ(automation::boxes()[0].answer, BoxAnswer::No);
+  ui::destroy_window(owner);
 }
 
 class UiMenus : public UiAutomation {

@@ -3,6 +3,10 @@
 
 #include <vector>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "platform/sys/clock.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
@@ -216,6 +220,33 @@ TEST(UiLoop, UnhandledCloseEndsADialogWithCancel) {
     return 0;
   });
   EXPECT_EQ(r, 2);
+}
+
+// Enter presses the default button; Escape is the close request, which becomes the Cancel command.
+TEST(UiLoop, EnterAndEscapeInADialogBecomeItsButtonsCommands) {
+  ui::DialogTemplate t("KEYS", "Keys", 100, 40,
+                       {{ui::ControlKind::Edit, 101, "", {4, 4, 60, 12}},
+                        {ui::ControlKind::DefaultButton, 1, "OK", {4, 20, 40, 14}},
+                        {ui::ControlKind::PushButton, 2, "Cancel", {50, 20, 40, 14}}});
+  std::vector<int> commands;
+  ui::automation::reset();
+  ui::automation::on_dialog("KEYS", [](Window dlg) {
+    ui::set_focus(ui::item(dlg, 101));
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(ui::frame_of(dlg), &press);
+    }
+  });
+  const ui::LParam r = ui::dialog_box(t, 0, [&](Window dlg, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+    if (m == Msg::Command && ui::command_code(wp) == ui::Notify::Clicked) {
+      commands.push_back(ui::command_id(wp));
+      if (ui::command_id(wp) == 2) ui::end_dialog(dlg, 2);
+      return 1;
+    }
+    return m == Msg::InitDialog;
+  });
+  EXPECT_EQ(r, 2);
+  EXPECT_EQ(commands, std::vector<int>({1, 2}));
 }
 
 TEST(UiLoop, DialogEndedDuringInitNeverRunsAndUnknownTemplateFails) {
