@@ -1,0 +1,159 @@
+// Whole-program runs of shrmgr on a sample store, driven by automation scripts.
+#include "shrmgr_run.h"
+
+namespace {
+
+using ShrmgrTest = ShrmgrRun;
+
+TEST_F(ShrmgrTest, StartsOnTheSampleStoreAndFiltersTheDisplay) {
+  write_sample_store();
+  const std::string script =
+      "expect-text Correct no of shares is 12\n"
+      "expect-label 0 AL-LI\n"
+      "expect-label 1 None\n"
+      "choose Banks\n"
+      "expect-label 0 AL-DE\n"
+      "choose Favourites\n"
+      "expect-label 0 CH-JU\n"
+      "choose All\n"
+      "expect-label 0 AL-LI\n"
+      "choose ====\n"
+      "expect-box No Shares in this Group\n"
+      "expect-label 0 AL-LI\n"
+      "choose Stores\n"
+      "expect-label 0 IN-LI\n";
+  EXPECT_EQ(run({}, script), 0) << err_;
+}
+
+TEST_F(ShrmgrTest, CheckLatestDataReportsMovesBeyondTwentyPercent) {
+  write_sample_store();
+  const std::string script =
+      "menu 201\n"
+      "expect-text ALPHA has changed by 21.0 % Check latest value!\r\n"
+      "expect-text DELTA has changed by -21.0 % Check latest value!\r\n"
+      "expect-no-text BRAVO has changed\n"
+      "expect-no-text CHARLIE has changed\n"
+      "expect-no-text ECHO has changed\n";
+  EXPECT_EQ(run({}, script), 0) << err_;
+}
+
+TEST_F(ShrmgrTest, SaveDataWritesTheDataAlarmAndDateFiles) {
+  write_sample_store();
+  const ino_t data_before = inode("SLDATA.DAT"), alarm_before = inode("alarm.dat");
+  EXPECT_FALSE(exists("Time.dat"));
+  EXPECT_EQ(run({}, "menu 101\nexpect-text Save 12 shares each with 1 time points\n"), 0) << err_;
+  EXPECT_NE(inode("SLDATA.DAT"), data_before);
+  EXPECT_NE(inode("alarm.dat"), alarm_before);
+  const std::string date = get("Time.dat");
+  ASSERT_FALSE(date.empty());
+  EXPECT_EQ(date.back(), '\0') << "the date text keeps its terminator";
+  EXPECT_NE(datetoi(date.c_str()), 0);
+}
+
+// Exit with unsaved changes asks first; the answer decides whether anything is written.
+TEST_F(ShrmgrTest, ExitWithChangesAsksToSave) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    bool saved;
+  };
+  const Case cases[] = {{"No keeps the files", "no", false}, {"Yes saves everything", "yes", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_sample_store();
+    unlink((dir_ + "/Time.dat").c_str());
+    unlink((dir_ + "/SBDATA.DAT").c_str());
+    const ino_t before = inode("SLDATA.DAT");
+    // Opening a file marks the store as changed.
+    const std::string script = "file " + dir_ + "/SLDATA.DAT\nmenu 110\nanswer " + c.answer +
+                               "\nmenu 104\nexpect-box You may need to save the data.\\nSave Now?\n";
+    EXPECT_EQ(run({}, script), 0) << err_;
+    EXPECT_EQ(exists("Time.dat"), c.saved);
+    EXPECT_EQ(exists("SBDATA.DAT"), c.saved);
+    EXPECT_EQ(inode("SLDATA.DAT") != before, c.saved);
+  }
+}
+
+TEST_F(ShrmgrTest, ReadBackupAnsweredNoKeepsTheStore) {
+  write_sample_store();
+  EXPECT_EQ(run({},
+                "answer no\nmenu 100\nexpect-box Loading Backup destroys currrent data\\n Continue?\n"
+                "expect-label 0 AL-LI\nmenu 201\nexpect-text ALPHA has changed by 21.0\n"),
+            0)
+      << err_;
+}
+
+TEST_F(ShrmgrTest, SaveAsWritesTheChosenFileAndOpenReadsItBack) {
+  write_sample_store();
+  const std::string copy = dir_ + "/COPY.DAT";
+  EXPECT_EQ(
+      run({}, "file " + copy + "\nmenu 111\nexpect-text to file " + copy + "\nfile " + copy +
+                  "\nmenu 110\nexpect-text Loaded 12 shares each with 1 time points\nexpect-label 0 AL-LI\n"),
+      0)
+      << err_;
+  EXPECT_TRUE(exists("COPY.DAT"));
+}
+
+TEST_F(ShrmgrTest, ExitWithoutChangesDoesNotAsk) {
+  write_sample_store();
+  EXPECT_EQ(run({}, "menu 104\nexpect-no-box Save Now?\n"), 0) << err_;
+  EXPECT_FALSE(exists("Time.dat"));
+}
+
+// Only the exact keywords select an unattended mode.
+TEST_F(ShrmgrTest, KeywordsThatAreNotExactStartInteractively) {
+  for (const char* keyword : {"LOAD", "load ", "loadx"}) {
+    SCOPED_TRACE(keyword);
+    write_sample_store();
+    unlink((dir_ + "/autoread.log").c_str());
+    EXPECT_EQ(run({keyword}, "expect-text Correct no of shares is 12\nexpect-no-text Auto Load\n"), 0)
+        << err_;
+    EXPECT_FALSE(exists("autoread.log"));
+    EXPECT_FALSE(exists("Time.dat")) << "no save without a user";
+  }
+}
+
+TEST_F(ShrmgrTest, SingleLoadRunsToItsEndAndLogsEverything) {
+  write_sample_store();
+  EXPECT_EQ(run({"load"}), 0) << err_;
+  const std::string log = get("autoread.log");
+  EXPECT_NE(log.find("Correct no of shares is 12\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Auto Load on "), std::string::npos) << log;
+  EXPECT_NE(log.find("**Loading Teletext Data**\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Save 12 shares each with 1 time points"), std::string::npos) << log;
+  EXPECT_TRUE(exists("Time.dat"));
+}
+
+TEST_F(ShrmgrTest, SingleLoadWithCrcOffSaysSo) {
+  write_sample_store();
+  EXPECT_EQ(run({"load_crc_off"}), 0) << err_;
+  EXPECT_NE(get("autoread.log").find("Auto Load with CRC off on "), std::string::npos);
+}
+
+// A new user's empty folder: the missing data file is asked about (and answered by the table
+// in the unattended run), then the program runs on an empty store.
+TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
+  EXPECT_EQ(run({},
+                "expect-box Cannot find input file\nexpect-text Correct no of shares is 0\n"
+                "expect-no-box Alarm.Dat\nexpect-label 0 None\nchoose Banks\n"
+                "expect-box No Shares in this Group\n"),
+            0)
+      << err_;
+  EXPECT_EQ(run({"load"}), 0) << err_;
+  const std::string log = get("autoread.log");
+  EXPECT_NE(log.find("Cannot find input file \nSwap disks if necessary \nContinue - No"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Correct no of shares is 0"), std::string::npos) << log;
+}
+
+TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {
+  write_sample_store();
+  EXPECT_EQ(run({},
+                "expect-grey 300\nexpect-grey 1010\nexpect-grey 612\nexpect-enabled 101\n"
+                "expect-enabled 201\ndialog AboutBox expect 102 5.00 click 1\nmenu 105\n"
+                "dialog AboutBox expect 101 Quotix click 1\nmenu 105\nmenu 613\nexpect-enabled 612\n"),
+            0)
+      << err_;
+}
+
+}  // namespace

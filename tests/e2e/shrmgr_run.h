@@ -1,0 +1,136 @@
+// Runs the real shrmgr in a scratch folder holding a small sample store, headless.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/alarm_file.h"
+#include "files/data_file.h"
+#include "store/dates.h"
+#include "store/prices.h"
+#include "store/share_store.h"
+
+// Twelve shares in slot order; sectors 0 "Banks" (slots 0-3), 1 "Oils" (4-7), 5 "Stores" (8-11);
+// one group "Favourites" holding CHARLIE and JULIET. Prices: 100 at time point 0; at time
+// point 1 ALPHA 121 (+21 %), BRAVO 120 (+20 %), CHARLIE 80 (-20 %), DELTA 79 (-21 %), the
+// others 100.
+inline const char* const kSampleNames[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA",  "ECHO", "FOXTROT",
+                                           "GOLF",  "HOTEL", "INDIA",   "JULIET", "KILO", "LIMA"};
+constexpr int kSampleShares = 12;
+
+class ShrmgrRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quotix-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    shrmgr_ = SHRMGR_PATH;
+  }
+  void TearDown() override {
+    if (!HasFailure()) {
+      const std::string cmd = "rm -rf '" + dir_ + "'";
+      ASSERT_EQ(system(cmd.c_str()), 0);
+    } else {
+      std::fprintf(stderr, "kept %s\n", dir_.c_str());
+    }
+  }
+
+  // Writes the sample store's "SLDATA.DAT" and "alarm.dat" into the scratch folder.
+  void write_sample_store() {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    np = 1;
+    d->dates[0] = rdat(3, 7, 95);
+    d->dates[1] = rdat(4, 7, 95);
+    std::snprintf(sectors[0], kSectorNameSize, "Banks");
+    std::snprintf(sectors[1], kSectorNameSize, "Oils");
+    std::snprintf(sectors[5], kSectorNameSize, "Stores");
+    for (int i = 0; i < kSampleShares; ++i) {
+      std::snprintf(d2->shareName[i], kNameSize, "%s", kSampleNames[i]);
+      d->sector[i] = static_cast<int16_t>(i < 4 ? 0 : i < 8 ? 1 : 5);
+      set_pr(i, 0, 100.0f);
+      set_pr(i, 1, 100.0f);
+    }
+    set_pr(0, 1, 121.0f);
+    set_pr(1, 1, 120.0f);
+    set_pr(2, 1, 80.0f);
+    set_pr(3, 1, 79.0f);
+    ns = fullns = nns = kSampleShares;
+    for (int i = 0; i < kSlots; ++i) {
+      const int16_t v = static_cast<int16_t>(i < kSampleShares ? i : -1);
+      Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
+      Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
+    }
+    GrpCnt = 1;
+    std::snprintf(Alarm->groupName[0], sizeof Alarm->groupName[0], "Favourites");
+    Alarm->groupBits[0][2] = 1;
+    Alarm->groupBits[0][9] = 1;
+    Alarm->findSelection = 0;
+    EXPECT_EQ(pout(files::kSaveV5), 0);
+    EXPECT_EQ(AlarmOut(), 0);
+    free_store();
+    ASSERT_EQ(chdir(cwd), 0);
+  }
+
+  // Runs shrmgr with the arguments (and the script, when not empty) in the scratch folder;
+  // returns its exit status, or -1 when it did not exit normally. stderr is kept in err_.
+  int run(const std::vector<std::string>& args, const std::string& script = "") {
+    std::vector<std::string> argv{shrmgr_};
+    if (!script.empty()) {
+      put("script.txt", script);
+      argv.push_back("--script");
+      argv.push_back("script.txt");
+    }
+    for (const auto& a : args) argv.push_back(a);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(125);
+      const std::string err = dir_ + "/stderr.txt";
+      if (!freopen(err.c_str(), "w", stderr)) _exit(125);
+      std::vector<char*> cargv;
+      for (auto& a : argv) cargv.push_back(a.data());
+      cargv.push_back(nullptr);
+      execv(cargv[0], cargv.data());
+      _exit(126);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    err_ = get("stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(dir_ + "/" + name, std::ios::binary);
+    out << bytes;
+  }
+  std::string get(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool exists(const std::string& name) const {
+    struct stat st;
+    return stat((dir_ + "/" + name).c_str(), &st) == 0;
+  }
+  // The file's inode: an atomic save replaces it with a new one.
+  ino_t inode(const std::string& name) const {
+    struct stat st;
+    return stat((dir_ + "/" + name).c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+
+  std::string dir_;
+  std::string shrmgr_;
+  std::string err_;
+};
