@@ -61,7 +61,7 @@ bool box_answer(const std::string& caption, const std::string& text, BoxStyle st
     g_box_answers.pop_front();
   } else if (g_policy) {
     answer = fit_answer(g_policy(caption, text, style), style.buttons);
-  } else if (g_headless_answers && is_offscreen()) {
+  } else if (headless()) {
     answer = first_button(style.buttons);
     std::fprintf(stderr, "ui: unanswered box \"%s\": \"%s\" answered by default\n", caption.c_str(), text.c_str());
   } else {
@@ -90,6 +90,8 @@ bool file_answer(std::string& path) {
 }
 
 void count_beep() { ++g_beeps; }
+
+bool headless() { return g_headless_answers && is_offscreen(); }
 
 void automation_dialog_opened(Window dlg) {
   const std::string name = dialog_name(dlg);

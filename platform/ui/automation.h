@@ -35,8 +35,8 @@ void clear_boxes();
 using BoxPolicy = std::function<BoxAnswer(const std::string& caption, const std::string& text, BoxStyle style)>;
 void set_box_policy(BoxPolicy policy);
 bool has_box_policy();
-// Whether the offscreen platform answers unanswered boxes itself (on by default). Tests that click a
-// box that is really shown switch it off.
+// Whether the offscreen platform answers unanswered boxes itself and cancels unanswered pop-up menus
+// and file dialogs (on by default). Tests that click what is really shown switch it off.
 void set_headless_answers(bool on);
 int beeps();
 

@@ -16,5 +16,7 @@ bool popup_answer(int& id);
 // A queued file dialog answer ("" = cancel); false when none is queued.
 bool file_answer(std::string& path);
 void count_beep();
+// True when nobody can answer what is shown: the offscreen platform with headless answers on.
+bool headless();
 
 }  // namespace ui::detail

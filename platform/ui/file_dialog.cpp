@@ -57,7 +57,7 @@ FileDialogResult run(Window owner, const FileDialogOptions& o, std::string& path
       if (error) *error = 1;
       return FileDialogResult::Failed;
     }
-    if (is_offscreen()) {
+    if (detail::headless()) {
       std::fprintf(stderr, "ui: unanswered file dialog \"%s\" cancelled\n", o.title.c_str());
       return FileDialogResult::Cancelled;
     }

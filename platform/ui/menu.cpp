@@ -151,7 +151,7 @@ int track_popup(Window w, const std::string& name, bool send_command, const std:
     }
   int chosen = 0;
   if (!popup_answer(chosen)) {
-    if (is_offscreen()) {
+    if (headless()) {
       std::fprintf(stderr, "ui: unanswered pop-up menu \"%s\" cancelled\n", name.c_str());
       return 0;
     }

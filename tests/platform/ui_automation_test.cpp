@@ -230,6 +230,34 @@ TEST_F(UiAutomation, KeysReachTheCharHookFirstAndEscapeIsReportedOnce) {
   ui::destroy_window(w);
 }
 
+// A pop-up really shown: its owner hears the menu's idle state; the item chosen is returned and sent.
+TEST_F(UiMenus, AShownPopupReturnsTheItemChosen) {
+  platform::ScopedFakeClock clock;
+  automation::set_headless_answers(false);
+  int menu_idles = 0;
+  const Window chooser = ui::create_window(
+      [&](Window w, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+        if (m == Msg::EnterIdle && wp == static_cast<ui::WParam>(ui::IdleSource::Menu)) ++menu_idles;
+        if (m == Msg::Timer) {
+          ui::kill_timer(w, 1);
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (!menu) return 0;
+          for (QAction* a : menu->actions())
+            if (a->text() == "Now Current") a->trigger();
+          menu->hide();
+        }
+        if (m == Msg::Command) commands.push_back({ui::command_id(wp), 0});
+        return 0;
+      },
+      "Chooser", {0, 0, 100, 100});
+  ui::show_window(chooser, true);
+  ui::set_timer(chooser, 1, 20);
+  EXPECT_EQ(ui::track_popup(chooser, "scanal", true, {{501, "Now Current"}}, 5, 5), 501);
+  EXPECT_GE(menu_idles, 1);
+  EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{501, 0}}));
+  ui::destroy_window(chooser);
+}
+
 TEST_F(UiAutomation, FileDialogsTakeQueuedAnswersWithTheirChecks) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
