@@ -5,11 +5,11 @@
 // 10203 for channel 1 and 160 more per channel. A tuner set to a word that matches no
 // service hears no signal.
 //
-//   channel 1  "INFOVIEW"  parallel mode: finance index 200, today's prices 221-225 (layout 1),
-//                          popular shares 230, company results 260
-//   channel 2  "VIEWLINE"  serial mode: today's prices 321-326, one share a row (layout 2)
-//   channel 3  a recorded .t42 file when one is given (layout 3 reads the 1994 recording)
-//   channel 4  "FOURTEXT"  parallel mode: the previous trading day's closing prices 451-459
+//   channel 1  "INFOVIEW"  parallel mode: finance index 200, today's prices 221-222 (layout 1),
+//                          most active shares 230 (a position file), company results 260
+//   channel 2  "VIEWLINE"  serial mode: today's prices 321-323, one share a row (layout 2)
+//   channel 3  free for a recorded .t42 file (layout 3 reads the 1994 recording)
+//   channel 4  "FOURTEXT"  parallel mode: the previous trading day's closing prices 451-453
 //                          (layout 10), the date in its header read by the program
 #pragma once
 
