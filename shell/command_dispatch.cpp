@@ -275,12 +275,12 @@ int pump_command(int state, bool* to_download_dialog) {
 }
 
 void idle_pump(ui::Window idle_dialog) {
-  if (State == static_cast<int>(PumpState::kDownloadWait)) {
-    if (TimCnt > 100) State = static_cast<int>(PumpState::kWait);
+  if (state_code() == static_cast<int>(PumpState::kDownloadWait)) {
+    if (TimCnt > 100) State = static_cast<int16_t>(PumpState::kWait);
     return;
   }
   bool to_download = false;
-  const int command = pump_command(State, &to_download);
+  const int command = pump_command(state_code(), &to_download);
   if (command == 0) return;
   const ui::Window target = to_download ? hDlg_Top : idle_dialog;
   if (ui::is_window(target))

@@ -64,7 +64,7 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
         end_job(dlg, r);
         return 1;
       }
-      State = r.job->state;
+      State = static_cast<int16_t>(r.job->state);
       return 1;
     }
     case ui::Msg::Command: {

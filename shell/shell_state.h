@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/ui/window.h"
+#include "teletext/download_state.h"  // State, TimCnt, MinState, bDone4 and bIgnore live there
 
 // Command numbers of the idle pump: what the long-running dialog in force wants to receive.
 // 0 none; 999 a download was aborted (cleared by the download command).
@@ -27,19 +28,19 @@ enum class PumpState : int {
   kAnalysis2 = 0xD001,
   kAnalysis3 = 0xE001,
 };
-// The step code of the long operation in force (a PumpState value, kept as int because the
-// dialogs compare and store plain numbers).
-inline int State = 0;
+// State (teletext/download_state.h) holds the step code of the long operation in force, a
+// PumpState value in 16 bits: read it as unsigned (state_code) since the codes reach 0xE001.
+inline int state_code() {
+  return static_cast<uint16_t>(State);
+}
 // The command number a dialog receives for one slice of work under kWait and kDownload.
 constexpr int kSliceCommand = 4096;
 
 inline int16_t bDial = 0;       // 1 while a modal dialog or menu is open (idle seen; cleared each tick)
 inline int16_t bEsc = 0;        // Escape was seen by the yield message; long loops stop on it
-inline int16_t TimCnt = 0;      // timer ticks since the status line was last written
 inline int16_t page = 1;        // share-list page (30 shares a page, from 1)
 inline int16_t bLoading = 0;    // 1 while a daily load is being started
 inline int16_t bAuto = 0;       // drop the oldest time point without asking when all 250 are used
-inline int16_t bIgnore = 1;     // skip advert pages during downloads
 inline int16_t bTele400DL = 0;  // 1: time point np is a partial day, np - 1 the latest complete one
 inline int16_t bTele = 0;       // the teletext window is on
 inline int16_t bStopTele = 0;   // the teletext window was just switched off
@@ -50,9 +51,7 @@ inline int16_t tbot = 0;
 inline float weight = 1.0f;  // analysis weighting
 inline int16_t count = 0;
 inline int16_t WinVer = 31;
-inline int16_t MinState = 0;  // download kind: 0 Teletext 400, 1 2000, 2 2000 + 400, 3 results
-inline int16_t bRes = 0;      // 1 for a price download, 0 for results
-inline int16_t bDone4 = 0;    // the download examined the new prices itself
+inline int16_t bRes = 0;  // 1 for a price download, 0 for results
 
 // Character cell of the fixed system font (pixels), measured when the main window is created.
 inline int cw = 8;

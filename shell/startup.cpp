@@ -26,6 +26,7 @@
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "teletext/teletext_hooks.h"
 
 namespace {
 
@@ -100,6 +101,24 @@ void connect_report_hooks() {
   // Unattended runs are handled by alert and q_alert themselves (log and the answer table).
   fu.unattended = false;
   files::set_file_ui(std::move(fu));
+
+  teletext_hooks.alert = [](const char* t) { alert(t); };
+  teletext_hooks.q_alert = [](const char* t) { return q_alert(t); };
+  teletext_hooks.write_win = [](const char* t) { WriteWin(t); };
+  teletext_hooks.write_status = [](const char* t) { WriteStatus(t); };
+  teletext_hooks.set_text = [](DialogHandle dlg, int id, const char* t) {
+    ui::set_item_text(dlg, id, t ? t : "");
+  };
+  teletext_hooks.busy_mouse = [] { busy_mouse(); };
+  teletext_hooks.choose_file = [](const char* pattern) {
+    ui::FileDialogOptions o;
+    o.title = "Open";
+    o.initial_name = pattern ? pattern : "";
+    o.must_exist = true;
+    o.filters = {{"Page Definition Files (*.PAG)", "*.PAG"}, {"All Files (*.*)", "*.*"}};
+    std::string path;
+    return ui::open_file_dialog(hwndMain, o, path) == ui::FileDialogResult::Chosen ? path : std::string();
+  };
 }
 
 void CheckTele400DL() {
@@ -130,6 +149,8 @@ int sh_init() {
   count = 0;
   nn = kSlots;
   page = 1;
+  bAuto = 0;
+  bIgnore = 1;
   // 2. The store's blocks.
   alloc_store();
   if (lalloc) {
