@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "sim/broadcast_manifest.h"
 #include "sim/noise_filter.h"
 #include "sim/page_filter.h"
 #include "sim/services.h"
@@ -18,19 +19,42 @@ bool Simulator::start(const SimulatorOptions& o, std::string* error) {
   };
   if (o.never && (o.never < 100 || o.never > 899)) return fail("the page never broadcast must be 100-899");
   if (o.noise < 0 || o.noise > 1) return fail("the noise must be a probability 0-1");
-  adapter_ = std::make_unique<Adapter>(o.tuner);
-  sources_.clear();
-  sent_.clear();
+  if (o.extra_pages < 0 || o.extra_pages > 300) return fail("the extra pages must be 0-300");
   for (const auto& r : o.recordings) {
     if (r.first < 1 || r.first > kChannelCount) return fail("no channel " + std::to_string(r.first));
-    std::unique_ptr<PacketSource> source = T42Player::open(r.second);
-    if (!source) return fail("cannot read " + r.second);
-    if (o.never) {
-      int hex = o.never / 100 * 256 + o.never / 10 % 10 * 16 + o.never % 10;
-      source = std::make_unique<PageDropFilter>(std::move(source), hex);
+  }
+  adapter_ = std::make_unique<Adapter>(o.tuner);
+  sources_.clear();
+  generated_.clear();
+  sent_.clear();
+  int never_hex = o.never ? o.never / 100 * 256 + o.never / 10 % 10 * 16 + o.never % 10 : 0;
+  never_ = never_hex;
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
+    std::unique_ptr<PacketSource> source;
+    std::string name;
+    auto recording = o.recordings.find(channel);
+    if (recording != o.recordings.end()) {
+      std::unique_ptr<T42Player> player = T42Player::open(recording->second);
+      if (!player) return fail("cannot read " + recording->second);
+      player->set_live_clock(o.live_clock);
+      source = std::move(player);
+      if (never_hex) source = std::make_unique<PageDropFilter>(std::move(source), never_hex);
+      name = recording->second;
+    } else if (o.demo && demo_service_name(channel)[0]) {
+      ServiceOptions so;
+      so.drop_page = never_hex;
+      so.subpage_interval_ms = o.subpage_interval_ms;
+      so.extra_pages = o.extra_pages;
+      std::unique_ptr<CarouselService> service = make_demo_service(channel, so);
+      if (!service) continue;
+      generated_.push_back(service.get());
+      source = std::move(service);
+      name = demo_service_name(channel);
+    } else {
+      continue;
     }
-    if (o.noise > 0) source = std::make_unique<NoiseFilter>(std::move(source), o.noise, o.seed + r.first);
-    adapter_->transmission().add_service(demo_tuning_word(r.first), source.get(), r.second);
+    if (o.noise > 0) source = std::make_unique<NoiseFilter>(std::move(source), o.noise, o.seed + channel);
+    adapter_->transmission().add_service(demo_tuning_word(channel), source.get(), name);
     sources_.push_back(std::move(source));
   }
   adapter_->transmission().set_speed(o.speed);
@@ -53,18 +77,21 @@ void Simulator::on_packet(int service, const uint8_t* p) {
 }
 
 bool Simulator::write_broadcast(const std::string& path) const {
-  FILE* f = std::fopen(path.c_str(), "w");
+  BroadcastManifest manifest = demo_manifest();
+  for (const CarouselService* service : generated_) add_service(manifest, service->content(), never_);
+  if (!write_manifest(manifest, path)) return false;
+  FILE* f = std::fopen(path.c_str(), "a");
   if (!f) return false;
-  std::fprintf(f, "# what went on air: service channel word packets source, then page sub-code times\n");
   const Transmission& t = adapter_->transmission();
   for (int s = 0; s < t.services(); ++s) {
-    std::fprintf(f, "service %d %u %llu %s\n", demo_channel_of(t.word(s)), t.word(s),
+    int channel = demo_channel_of(t.word(s));
+    std::fprintf(f, "# on air,%d,%u,%llu,%s\n", channel, t.word(s),
                  static_cast<unsigned long long>(t.packets_sent(s)), t.name(s).c_str());
     auto it = sent_.find(s);
     if (it == sent_.end()) continue;
     for (const auto& page : it->second) {
       for (const auto& sub : page.second) {
-        std::fprintf(f, "page %d %04X %llu\n", page.first, sub.first,
+        std::fprintf(f, "# aired,%d,%d,%04X,%llu\n", channel, page.first, sub.first,
                      static_cast<unsigned long long>(sub.second));
       }
     }

@@ -17,12 +17,17 @@
 #include <vector>
 
 #include "sim/adapter.h"
+#include "sim/carousel_service.h"
 #include "sim/packet_source.h"
 
 namespace sim {
 
 struct SimulatorOptions {
-  std::map<int, std::string> recordings;  // channel 1-33 of the demo table -> .t42 file, looped
+  bool demo = true;                       // the generated channels 1, 2 and 4 (sim/services.h)
+  int extra_pages = 0;                    // programme pages lengthening their cycles (0-300)
+  uint32_t subpage_interval_ms = 0;       // 0: a page's next sub-page each round; else turn by time
+  std::map<int, std::string> recordings;  // channel 1-33 -> .t42 file, looped (replaces a generated one)
+  bool live_clock = true;                 // recordings show the running clock in their headers
   double speed = 1;                       // broadcast speed, 1 = as on air
   double noise = 0;                       // probability that a broadcast bit is flipped
   uint64_t seed = 1;                      // seed of the noise
@@ -41,8 +46,10 @@ class Simulator {
   bool start(const SimulatorOptions& options, std::string* error);
   Adapter& adapter() { return *adapter_; }
 
-  // Writes what went on air so far: per service its channel, word and packet count, then each
-  // page with each sub-code and how often it was sent ("page 221 0001 3"). False on a write error.
+  // Writes what the broadcast carries: the manifest of the generated services
+  // (sim/broadcast_manifest.h: shares, services, pages, prices, results), then as comment lines
+  // what went on air so far, per service "# on air,<channel>,<word>,<packets>,<source>" and per
+  // page and sub-code "# aired,<channel>,<page>,<sub-code hex>,<times>". False on a write error.
   bool write_broadcast(const std::string& path) const;
 
  private:
@@ -50,6 +57,8 @@ class Simulator {
 
   std::unique_ptr<Adapter> adapter_;
   std::vector<std::unique_ptr<PacketSource>> sources_;
+  std::vector<const CarouselService*> generated_;  // owned through sources_
+  int never_ = 0;
   std::map<int, std::map<int, std::map<int, uint64_t>>> sent_;  // service -> page -> sub-code -> times
 };
 

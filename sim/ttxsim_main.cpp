@@ -3,8 +3,9 @@
 //   ttxsim [options]             serve the adapter on a pseudo-terminal until stopped
 //   ttxsim [options] --grab PAGE capture one page through the simulated adapter and print it
 //
-// Services sit on the demo channel table's tuning words (sim/services.h): channel 3 carries
-// the recording given with --t42, --service N=FILE puts a recording on channel N.
+// Services sit on the demo channel table's tuning words (sim/services.h): the generated
+// channels 1, 2 and 4, channel 3 the recording given with --t42; --service N=FILE puts a
+// recording on channel N.
 #include <getopt.h>
 #include <signal.h>
 
@@ -37,7 +38,7 @@ struct Options {
   bool fast = false;          // serial replies without the 9600 baud pacing
   std::string out = "ttxsim-broadcast.txt";
   int grab = 0;           // page to capture, 0 = serve
-  int channel = 3;        // channel for --grab
+  int channel = 0;        // channel for --grab, 0 = 3 with a recording, else 1
   double duration_s = 0;  // 0 = until stopped
 };
 
@@ -55,7 +56,10 @@ void usage(FILE* f) {
                "  --out FILE         where to write what was broadcast (default ttxsim-broadcast.txt)\n"
                "  --duration S       stop after S seconds\n"
                "  --grab PAGE        capture PAGE once (simulated time), print it and exit\n"
-               "  --channel N        channel for --grab (default 3)\n");
+               "  --channel N        channel for --grab (default 3 with --t42, else 1)\n"
+               "  --no-demo          no generated channels (1, 2, 4)\n"
+               "  --extra-pages N    programme pages lengthening the generated cycles (0-300)\n"
+               "  --subpage-ms MS    generated sub-pages turn every MS ms (default: each round)\n");
 }
 
 bool parse(int argc, char** argv, Options* o) {
@@ -72,21 +76,42 @@ bool parse(int argc, char** argv, Options* o) {
     kDuration,
     kGrab,
     kChannel,
+    kNoDemo,
+    kExtraPages,
+    kSubpageMs,
     kHelp
   };
-  static const option longs[] = {
-      {"t42", required_argument, nullptr, kT42},     {"service", required_argument, nullptr, kService},
-      {"speed", required_argument, nullptr, kSpeed}, {"fast", no_argument, nullptr, kFast},
-      {"noise", required_argument, nullptr, kNoise}, {"seed", required_argument, nullptr, kSeed},
-      {"never", required_argument, nullptr, kNever}, {"tuner", required_argument, nullptr, kTuner},
-      {"out", required_argument, nullptr, kOut},     {"duration", required_argument, nullptr, kDuration},
-      {"grab", required_argument, nullptr, kGrab},   {"channel", required_argument, nullptr, kChannel},
-      {"help", no_argument, nullptr, kHelp},         {nullptr, 0, nullptr, 0}};
+  static const option longs[] = {{"t42", required_argument, nullptr, kT42},
+                                 {"service", required_argument, nullptr, kService},
+                                 {"speed", required_argument, nullptr, kSpeed},
+                                 {"fast", no_argument, nullptr, kFast},
+                                 {"noise", required_argument, nullptr, kNoise},
+                                 {"seed", required_argument, nullptr, kSeed},
+                                 {"never", required_argument, nullptr, kNever},
+                                 {"tuner", required_argument, nullptr, kTuner},
+                                 {"out", required_argument, nullptr, kOut},
+                                 {"duration", required_argument, nullptr, kDuration},
+                                 {"grab", required_argument, nullptr, kGrab},
+                                 {"channel", required_argument, nullptr, kChannel},
+                                 {"no-demo", no_argument, nullptr, kNoDemo},
+                                 {"extra-pages", required_argument, nullptr, kExtraPages},
+                                 {"subpage-ms", required_argument, nullptr, kSubpageMs},
+                                 {"help", no_argument, nullptr, kHelp},
+                                 {nullptr, 0, nullptr, 0}};
   int c;
   while ((c = getopt_long(argc, argv, "", longs, nullptr)) != -1) {
     switch (c) {
       case kT42:
         o->sim.recordings[3] = optarg;
+        break;
+      case kNoDemo:
+        o->sim.demo = false;
+        break;
+      case kExtraPages:
+        o->sim.extra_pages = std::atoi(optarg);
+        break;
+      case kSubpageMs:
+        o->sim.subpage_interval_ms = static_cast<uint32_t>(std::strtoul(optarg, nullptr, 10));
         break;
       case kService: {
         const char* eq = std::strchr(optarg, '=');
@@ -175,7 +200,8 @@ int grab(const Options& o) {
   sim::Simulator simulator;
   if (!start(o, &simulator)) return 1;
   sim::SerialController controller(simulator.adapter());
-  uint16_t w = sim::demo_tuning_word(o.channel);
+  int channel = o.channel ? o.channel : o.sim.recordings.count(3) ? 3 : 1;
+  uint16_t w = sim::demo_tuning_word(channel);
   command(controller, {0x00, 0x81});
   command(controller, {0x82, static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w & 0xFF)});
   clock->advance(800);
@@ -186,7 +212,7 @@ int grab(const Options& o) {
   uint32_t waited = 0;
   while (command(controller, {0x84, 0x00}) != Bytes{1}) {
     if (waited >= 120000) {
-      std::fprintf(stderr, "ttxsim: page %d did not arrive on channel %d in 120 s\n", o.grab, o.channel);
+      std::fprintf(stderr, "ttxsim: page %d did not arrive on channel %d in 120 s\n", o.grab, channel);
       return 1;
     }
     clock->advance(100);
@@ -215,7 +241,7 @@ int serve(const Options& o) {
   if (!start(o, &simulator)) return 1;
   sim::Adapter& adapter = simulator.adapter();
   if (adapter.transmission().services() == 0) {
-    std::fprintf(stderr, "ttxsim: no services on air (give --t42 FILE); the adapter hears no signal\n");
+    std::fprintf(stderr, "ttxsim: no services on air ; the adapter hears no signal\n");
   }
   sim::SerialController controller(adapter);
   platform::PseudoTerminal pty;

@@ -57,23 +57,30 @@ TEST(Simulator, RecordsWhatWentOnAirWithoutTheNeverBroadcastPage) {
   sim::SimulatorOptions o;
   o.recordings[3] = recording();
   o.never = 222;
-  o.speed = 10;
   sim::Simulator s;
   std::string error;
   ASSERT_TRUE(s.start(o, &error)) << error;
   s.adapter().pump();
-  clock->advance(60000);  // over two passes of the recording
+  clock->advance(30000);  // over two passes of the recording
   s.adapter().pump();
   std::string path = testing::TempDir() + "simulator_broadcast.txt";
   ASSERT_TRUE(s.write_broadcast(path));
   std::string record = read_file(path);
   std::remove(path.c_str());
   char service[64];
-  std::snprintf(service, sizeof service, "service 3 %u 480000 ", sim::demo_tuning_word(3));
-  EXPECT_NE(record.find(service), std::string::npos) << record.substr(0, 200);
-  EXPECT_NE(record.find("\npage 221 0001 "), std::string::npos);
-  EXPECT_NE(record.find("\npage 223 0003 "), std::string::npos);
-  EXPECT_EQ(record.find("\npage 222 "), std::string::npos);
+  std::snprintf(service, sizeof service, "\n# on air,3,%u,24000,", sim::demo_tuning_word(3));
+  EXPECT_NE(record.find(service), std::string::npos);
+  EXPECT_NE(record.find("\n# aired,3,221,0001,"), std::string::npos);
+  EXPECT_NE(record.find("\n# aired,3,223,0003,"), std::string::npos);
+  EXPECT_EQ(record.find("\n# aired,3,222,"), std::string::npos);
+  // The generated channels' manifest: the page never broadcast is listed as such.
+  EXPECT_NE(record.find("\nservice,1,INFOVIEW,parallel,"), std::string::npos);
+  EXPECT_NE(record.find("\nservice,2,VIEWLINE,serial,"), std::string::npos);
+  size_t never = record.find("\npage,1,222,");
+  ASSERT_NE(never, std::string::npos);
+  EXPECT_EQ(record.substr(record.find('\n', never + 1) - 2, 2), ",0");
+  EXPECT_EQ(record.find("\n# aired,1,222,"), std::string::npos);
+  EXPECT_NE(record.find("\n# aired,1,221,"), std::string::npos);
 }
 
 TEST(Simulator, ServesTheRecordingOnItsChannelToTheSerialController) {

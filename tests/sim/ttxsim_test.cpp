@@ -98,9 +98,9 @@ TEST(Ttxsim, ServesTheAdapterOnThePseudoTerminalItPrints) {
   std::ifstream in(out);
   std::stringstream record;
   record << in.rdbuf();
-  EXPECT_EQ(record.str().find("service 3 10523 "), record.str().find('\n') + 1)
-      << record.str().substr(0, 200);
-  EXPECT_NE(record.str().find("\npage 221 "), std::string::npos);
+  EXPECT_NE(record.str().find("\n# on air,3,10523,"), std::string::npos);
+  EXPECT_NE(record.str().find("\n# aired,3,221,"), std::string::npos);
+  EXPECT_NE(record.str().find("\nservice,1,INFOVIEW,"), std::string::npos);
   std::remove(out.c_str());
 }
 
