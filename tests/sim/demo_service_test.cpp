@@ -230,3 +230,20 @@ TEST(DemoService, ExtraPagesMakeTheCycleAsLongAsALargeServices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoPages, PriceFieldsPutTheGlyphAfterFourColumnsOfPence) {
+  struct Case {
+    double pence;
+    const char* field;
+  };
+  const Case cases[] = {{56.25, "  56{"}, {123.5, " 123\\"}, {8.75, "   8}"},  {1063, "1063 "},
+                        {9999, "9999 "},  {0.5, "   0\\"},   {99.999, " 100 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pence);
+    EXPECT_EQ(sim::price_field(c.pence), c.field);
+  }
+}
+
+}  // namespace
