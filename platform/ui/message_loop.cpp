@@ -146,10 +146,14 @@ void deliver_due_timers() {
 }
 
 // Waits for the next event or timer.
-void wait_for_work() {
+void wait_for_work(std::uint64_t deadline) {
   if (!g_queue.empty()) return;
   std::uint64_t due = 0;
-  const bool has_timer = next_due(due);
+  bool has_timer = next_due(due);
+  if (deadline && (!has_timer || deadline < due)) {
+    due = deadline;
+    has_timer = true;
+  }
   if (platform::FakeClock* fake = fake_clock()) {
     if (has_timer) {
       const std::uint64_t now = now64();
@@ -186,7 +190,8 @@ void run_loop(const LoopSpec& spec) {
   ensure_setup();
   // The first dry queue after opening counts as idle, as a dialog has just been shown.
   std::uint64_t seen = g_activity - 1;
-  auto finished = [&] { return g_quit || spec.done(); };
+  const std::uint64_t deadline = spec.run_ms ? now64() + spec.run_ms : 0;
+  auto finished = [&] { return g_quit || (spec.done && spec.done()) || (deadline && now64() >= deadline); };
   while (!finished()) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -205,7 +210,7 @@ void run_loop(const LoopSpec& spec) {
         send_message(g_menu_open, Msg::EnterIdle, static_cast<WParam>(IdleSource::Menu), 0);
       continue;
     }
-    wait_for_work();
+    wait_for_work(deadline);
   }
 }
 
@@ -237,6 +242,12 @@ int run_message_loop() {
   run_loop(spec);
   g_quit = false;
   return g_quit_code;
+}
+
+void run_for(unsigned ms) {
+  LoopSpec spec;
+  spec.run_ms = std::max(ms, 1u);
+  run_loop(spec);
 }
 
 void process_pending() {

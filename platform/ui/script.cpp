@@ -10,7 +10,6 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/sys/clock.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window_impl.h"
@@ -261,10 +260,7 @@ class Parser {
     } else if (cmd == "wait") {
       if (!parse_int(rest, n) || n < 0) return refuse("\"wait\" needs milliseconds");
       s.run = [n](Window) {
-        const std::uint32_t start = platform::now_ms();
-        detail::LoopSpec spec;
-        spec.done = [start, n] { return platform::now_ms() - start >= static_cast<std::uint32_t>(n); };
-        detail::run_loop(spec);
+        run_for(static_cast<unsigned>(n));
         return true;
       };
     } else if (cmd == "capture") {

@@ -140,6 +140,9 @@ void post_quit(int code);
 
 // Runs the main message loop until post_quit(); returns its code.
 int run_message_loop();
+// Runs the message loop (timers included) for ms milliseconds of the clock; under a fake clock the
+// time passes at once, timer by timer. Returns early on a quit request (which stays pending).
+void run_for(unsigned ms);
 // Delivers every waiting Qt event and queued message (not waiting for timers).
 void process_pending();
 // True once since the last call when the Escape key was pressed in any window.

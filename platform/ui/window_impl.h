@@ -75,6 +75,7 @@ struct LoopSpec {
   Window idle_owner = 0;
   IdleSource idle_source = IdleSource::Dialog;
   Window idle_dialog = 0;
+  std::uint32_t run_ms = 0;  // nonzero: the loop also ends after this many clock milliseconds
 };
 // Runs a modal loop until spec.done() (or a quit request).
 void run_loop(const LoopSpec& spec);

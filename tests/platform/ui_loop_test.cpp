@@ -211,6 +211,30 @@ TEST(UiLoop, TimersKeepTheirPeriodsAndStopWhenKilled) {
   EXPECT_EQ(ticks, want);
 }
 
+TEST(UiLoop, RunForPassesFakeTimeTimerByTimerAndStopsOnQuit) {
+  platform::ScopedFakeClock clock;
+  std::vector<uint32_t> at;
+  const uint32_t start = platform::now_ms();
+  const Window w = ui::create_window(
+      [&](Window, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
+        if (m == Msg::Timer) at.push_back(platform::now_ms() - start);
+        if (m == Msg::Timer && at.size() == 5) ui::post_quit(0);
+        return 0;
+      },
+      "Ticker", {0, 0, 10, 10});
+  ui::run_for(250);  // no timer yet: the time still passes
+  EXPECT_EQ(platform::now_ms() - start, 250u);
+  ui::set_timer(w, 1, 100);
+  ui::run_for(350);
+  EXPECT_EQ(at, std::vector<uint32_t>({350, 450, 550}));
+  EXPECT_EQ(platform::now_ms() - start, 600u);
+  ui::run_for(1000);  // the fifth tick asks to quit
+  EXPECT_EQ(at.size(), 5u);
+  EXPECT_EQ(platform::now_ms() - start, 750u);
+  EXPECT_EQ(ui::run_message_loop(), 0);  // the quit request is still there for the main loop
+  ui::destroy_window(w);
+}
+
 TEST(UiLoop, UnhandledCloseEndsADialogWithCancel) {
   const ui::LParam r = ui::dialog_box(progress_template("CLOSE"), 0, [](Window dlg, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
     if (m == Msg::InitDialog) {
