@@ -28,21 +28,22 @@ constexpr int kClientWidth = 820;  // initial client size, pixels
 constexpr int kClientHeight = 560;
 constexpr int kTeleViewHeight = 225;
 
-// The page buttons' one bitmap: a small stack of pages.
-QImage page_button_image(int w, int h) {
+// The page buttons' one bitmap: two sheets of a share list, sized to sit inside the button's frame.
+QImage page_button_image(int button_w, int button_h) {
+  const int h = button_h - 8 > 12 ? button_h - 8 : 12;
+  const int w = h * 4 / 5 + 6;
   QImage img(w, h, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
-  const int pw = w / 2, ph = h - 8;
-  for (int i = 2; i >= 0; --i) {
-    const int x = (w - pw) / 2 + i * 3 - 3, y = 4 + (2 - i) * 2 - 2;
-    p.setPen(QColor(60, 60, 60));
-    p.setBrush(i == 0 ? QColor(255, 255, 255) : QColor(220, 220, 220));
-    p.drawRect(x, y, pw, ph);
-  }
-  p.setPen(QColor(0, 0, 160));
-  const int x0 = (w - pw) / 2 - 3 + 3, y0 = 6;
-  for (int r = 0; r < 4; ++r) p.drawLine(x0 + 3, y0 + 4 + r * 4, x0 + pw - 4, y0 + 4 + r * 4);
+  const int sw = w - 6, sh = h - 3;
+  p.setPen(QColor(90, 90, 90));
+  p.setBrush(QColor(215, 215, 215));
+  p.drawRect(5, 0, sw - 1, sh - 1);  // the sheet behind
+  p.setBrush(QColor(255, 255, 255));
+  p.drawRect(0, 2, sw - 1, sh - 1);
+  p.setPen(QColor(0, 0, 150));
+  for (int y = 6; y < sh - 1; y += 3) p.drawLine(3, y, sw - 4, y);
+  (void)button_w;
   return img;
 }
 
