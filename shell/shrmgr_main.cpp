@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/automation.h"
 #include "platform/ui/platform_init.h"
+#include "platform/ui/window.h"
 #include "shell/automation_script.h"
 #include "shell/startup.h"
-#include "shell/unattended.h"
 
 int main(int argc, char** argv) {
   ui::init_platform();
@@ -17,13 +16,6 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < args.size(); ++i) command_line += (i ? " " : "") + args[i];
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
-  // Headless, nobody can answer a box the script did not: answer it as the unattended modes do.
-  if (ui::is_offscreen())
-    ui::automation::set_box_policy([](const std::string&, const std::string& text, ui::BoxStyle style) {
-      if (style.buttons == ui::BoxButtons::YesNo || style.buttons == ui::BoxButtons::YesNoCancel)
-        return unattended_answer(text) ? ui::BoxAnswer::Yes : ui::BoxAnswer::No;
-      return ui::BoxAnswer::Ok;
-    });
   int failures = 0;
   const int code = WINMAIN(command_line, true, [&script, &failures] {
     if (script.empty()) return;

@@ -8,9 +8,11 @@
 #include "files/file_steps.h"
 #include "files/file_ui.h"
 #include "platform/sys/file_util.h"
+#include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/platform_init.h"
 #include "shell/command_dispatch.h"
 #include "shell/dialog_helpers.h"
 #include "shell/display_filter.h"
@@ -22,6 +24,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup_mode.h"
 #include "shell/time_file.h"
+#include "shell/unattended.h"
 #include "store/averages.h"
 #include "store/dates.h"
 #include "store/prices.h"
@@ -246,6 +249,20 @@ int sh_init() {
 
 int WINMAIN(const std::string& command_line, bool show, const std::function<void()>& after_start) {
   select_startup_mode(command_line);
+  // Nobody can answer a box in an auto-load mode, nor headless a box that the automation script
+  // did not: the table answers it, and an auto-load run logs it. (The shell's own alert and
+  // q_alert never reach a box there; this catches boxes any module shows directly.)
+  if (bOffLine || ui::is_offscreen())
+    ui::automation::set_box_policy([](const std::string& caption, const std::string& text,
+                                      ui::BoxStyle style) {
+      const bool question =
+          style.buttons == ui::BoxButtons::YesNo || style.buttons == ui::BoxButtons::YesNoCancel;
+      const bool yes = question && unattended_answer(text);
+      if (bOffLine)
+        WriteWin("Message: " + caption + ": " + text + (question ? (yes ? " - Yes" : " - No") : "") + "\r\n");
+      if (!question) return ui::BoxAnswer::Ok;
+      return yes ? ui::BoxAnswer::Yes : ui::BoxAnswer::No;
+    });
   if (!InitApplication()) return 1;
   connect_report_hooks();
   register_builtin_commands();

@@ -130,6 +130,39 @@ TEST_F(ShrmgrTest, SingleLoadWithCrcOffSaysSo) {
   EXPECT_NE(get("autoread.log").find("Auto Load with CRC off on "), std::string::npos);
 }
 
+// The daily modes stay open for the timer's loads; nothing is loaded or saved at start-up.
+TEST_F(ShrmgrTest, DailyModesStayOpenAndLogTheirStart) {
+  for (const char* keyword : {"daily", "T2000"}) {
+    SCOPED_TRACE(keyword);
+    write_sample_store();
+    unlink((dir_ + "/autoread.log").c_str());
+    EXPECT_EQ(run({keyword}, "expect-text Correct no of shares is 12\nexpect-no-text Auto Load\n"), 0)
+        << err_;
+    EXPECT_NE(get("autoread.log").find("Correct no of shares is 12\r\n"), std::string::npos);
+    EXPECT_FALSE(exists("Time.dat"));
+  }
+}
+
+// The full averages run in the progress dialog, then ask about the discontinuities.
+TEST_F(ShrmgrTest, FullAveragesRunThenAskAboutDiscontinuities) {
+  write_sample_store();
+  EXPECT_EQ(run({},
+                "answer no\nmenu 618\nexpect-box Do you want to remove discontinuties now (recommend Yes)\n"
+                "expect-enabled 618\n"),
+            0)
+      << err_;
+}
+
+// A page button opens its sub-page menu only when the display reaches its page.
+TEST_F(ShrmgrTest, PageButtonsOpenTheSubPagesOfTheirOwnPageOnly) {
+  write_sample_store();
+  EXPECT_EQ(run({},
+                "popup 2001\nclick 1\nexpect-no-text share list\nexpect-status Loaded 12 shares\n"
+                "click 0\nexpect-status The share list is not available\n"),
+            0)
+      << err_;
+}
+
 // A new user's empty folder: the missing data file is asked about (and answered by the table
 // in the unattended run), then the program runs on an empty store.
 TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
