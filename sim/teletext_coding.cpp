@@ -26,19 +26,27 @@ const std::array<int8_t, 256>& decode_table() {
 
 }  // namespace
 
-uint8_t hamming84_encode(int nibble) { return kHamming84[nibble & 15]; }
+uint8_t hamming84_encode(int nibble) {
+  return kHamming84[nibble & 15];
+}
 
-int hamming84_decode(uint8_t byte) { return decode_table()[byte]; }
+int hamming84_decode(uint8_t byte) {
+  return decode_table()[byte];
+}
 
 uint8_t with_odd_parity(uint8_t byte) {
   uint8_t c = byte & 0x7F;
   return (__builtin_popcount(c) & 1) ? c : static_cast<uint8_t>(c | 0x80);
 }
 
-bool has_odd_parity(uint8_t byte) { return (__builtin_popcount(byte) & 1) != 0; }
+bool has_odd_parity(uint8_t byte) {
+  return (__builtin_popcount(byte) & 1) != 0;
+}
 
-uint16_t check_word_add(uint16_t r, uint8_t byte) {
-  uint8_t b = with_odd_parity(byte);
+namespace {
+
+// The 8 bits of b (already with its parity bit), bit 7 first, into the feedback shifter.
+uint16_t shift_in(uint16_t r, uint8_t b) {
   for (int i = 7; i >= 0; --i) {
     unsigned bit = (b >> i) & 1u;
     unsigned f = bit ^ ((r >> 15) & 1u) ^ ((r >> 11) & 1u) ^ ((r >> 8) & 1u) ^ ((r >> 6) & 1u);
@@ -47,8 +55,37 @@ uint16_t check_word_add(uint16_t r, uint8_t byte) {
   return r;
 }
 
+// The shifter is linear, so the 8 bits a byte shifts in are the XOR of what the byte, the
+// register's high byte and its low byte each shift in alone: three tables of 256.
+struct ShiftTables {
+  uint8_t by_byte[256], by_high[256], by_low[256];
+};
+
+const ShiftTables& shift_tables() {
+  static const ShiftTables t = [] {
+    ShiftTables x{};
+    for (int v = 0; v < 256; ++v) {
+      x.by_byte[v] = static_cast<uint8_t>(shift_in(0, static_cast<uint8_t>(v)));
+      x.by_high[v] = static_cast<uint8_t>(shift_in(static_cast<uint16_t>(v << 8), 0));
+      x.by_low[v] = static_cast<uint8_t>(shift_in(static_cast<uint16_t>(v), 0));
+    }
+    return x;
+  }();
+  return t;
+}
+
+}  // namespace
+
+uint16_t check_word_add(uint16_t r, uint8_t byte) {
+  return shift_in(r, with_odd_parity(byte));
+}
+
 uint16_t check_word_add(uint16_t r, const uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) r = check_word_add(r, bytes[i]);
+  const ShiftTables& t = shift_tables();
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t in = t.by_byte[with_odd_parity(bytes[i])] ^ t.by_high[r >> 8] ^ t.by_low[r & 0xFF];
+    r = static_cast<uint16_t>((r << 8) | in);
+  }
   return r;
 }
 
