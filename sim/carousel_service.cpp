@@ -43,8 +43,7 @@ void CarouselService::refresh(const platform::LocalTime& now) {
   }
 }
 
-void CarouselService::queue_next_page(Magazine& m) {
-  const platform::LocalTime now = platform::local_time();
+void CarouselService::queue_next_page(Magazine& m, const platform::LocalTime& now) {
   const size_t index = m.pages[m.next];
   m.next = (m.next + 1) % m.pages.size();
   const CarouselPage& cp = content_.pages[index];
@@ -69,10 +68,11 @@ bool CarouselService::next_packet(uint8_t packet[kPacketSize]) {
   Magazine& m = *next;
   if (m.queue.empty()) {
     // A new page: the moment to follow the date, between whole pages.
+    const platform::LocalTime now = platform::local_time();
     const int before = content_key_;
-    refresh(platform::local_time());
+    refresh(now);
     if (content_key_ != before) return next_packet(packet);
-    queue_next_page(m);
+    queue_next_page(m, now);
   }
   std::copy(m.queue.front().begin(), m.queue.front().end(), packet);
   m.queue.pop_front();

@@ -47,7 +47,7 @@ class CarouselService : public PacketSource {
     double cycle_packets = 1;  // packets of one round of its pages
   };
   void refresh(const platform::LocalTime& now);
-  void queue_next_page(Magazine& m);
+  void queue_next_page(Magazine& m, const platform::LocalTime& now);
 
   ContentSource source_;
   ServiceOptions options_;
