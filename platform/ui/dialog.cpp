@@ -104,6 +104,7 @@ LParam dialog_box(const DialogTemplate& t, Window owner, WindowProc proc, LParam
   frame->setFont(font);
   base_units(font, r.unit_x, r.unit_y);
   auto* client = new ClientWidget(h, frame);
+  client->setFocusPolicy(Qt::NoFocus);  // Tab walks the controls, not the dialog's own area
   frame->client = client;
   r.frame = frame;
   r.client = client;
