@@ -257,6 +257,7 @@ int serve(const Options& o) {
   sa.sa_handler = on_signal;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
   uint32_t start = platform::now_ms();
   while (!g_stop) {
     if (o.duration_s > 0 && platform::now_ms() - start >= o.duration_s * 1000) break;
