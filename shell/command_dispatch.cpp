@@ -80,8 +80,7 @@ void download(ui::Window main, int id) {
     if (!bDone4) pcheck();
     ttop = np;
     if (bAvg == 0) shell_pavgupd();
-    // The buy/sell update, alarms, indicators and the Teletext 400 group come with their modules,
-    // which hook in here through the download's own follow-up.
+    if (shell_hooks.download_follow_up) shell_hooks.download_follow_up(main);
   }
   if (State == static_cast<int>(PumpState::kAborted)) {
     State = 0;

@@ -22,6 +22,13 @@ struct ShellHooks {
   // 3 results), run by the download commands after their preparation. It leaves State 0 when
   // it ended normally and 999 when the user aborted it.
   void (*read_tdata)(ui::Window main) = nullptr;
+  // After a price download that ended normally, once pcheck and the averages have run: the
+  // buy/sell update, the alarms (window and dialog options), the market indicators after a
+  // Teletext 2000 load and the Teletext 400 group after a Teletext 400 load, in that order.
+  void (*download_follow_up)(ui::Window main) = nullptr;
+  // Start-up, once the store is loaded: make the teletext font and give it to the text window.
+  // Answer false when the font cannot be made ("datafile problem" is then shown).
+  bool (*init_fonts)(ui::Window main) = nullptr;
   // Paint while the teletext view is held (bHold): release the hold.
   void (*do_hold)(ui::Window main) = nullptr;
   // A left double-click in the main window (x, y in client pixels).
@@ -29,8 +36,9 @@ struct ShellHooks {
 };
 inline ShellHooks shell_hooks;
 
-// A menu command's operation. Registering enables its menu item; the dispatch runs it after
-// the main window's own preparation for that command.
+// A menu command's operation. The teletext controls (hwndButton[14..24]) are dispatched by
+// their control identifiers too, so their module registers those numbers here as well. Registering enables
+// its menu item; the dispatch runs it after the main window's own preparation for that command.
 using CommandHandler = std::function<void(ui::Window main)>;
 void register_command(int id, CommandHandler handler);
 // True when the command has an operation (its menu item is enabled).

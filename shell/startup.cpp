@@ -217,7 +217,8 @@ int sh_init() {
     // 17.
     ttop = np;
     tbot = 0;
-    // 18. The teletext font belongs to the teletext display module.
+    // 18. The teletext font (made by the teletext display module).
+    if (shell_hooks.init_fonts && !shell_hooks.init_fonts(hwndMain)) alert("datafile problem");
     // 19. The chooser.
     fill_chooser();
     if (Alarm->findSelection != 0) {
