@@ -15,14 +15,6 @@ constexpr int16_t kLoadIndexUnset = -1;  // no destination time point chosen yet
 
 // Load kinds (MinState), set by the load command.
 enum class LoadKind : int16_t { k400 = 0, k2000 = 1, k2000And400 = 2, kResults = 3 };
-// Long-operation states of a download (State).
-enum class DownloadState : int16_t {
-  kEnded = 0,
-  kAborted = 999,
-  kGroupStart = 6001,
-  kPoll = 7001,
-  kBreak = 7003
-};
 
 // Per-slot fields, indexed by slot 0..3.
 inline int16_t pag[kGrabSlots] = {};          // page number 100..899
@@ -53,4 +45,4 @@ inline int16_t TimCnt = 0;
 inline int16_t bNameOnly = 0;  // names-only download: nothing is written to the store
 inline int16_t ShareCnt = 0;   // T-names recorded in this download
 inline int16_t DLCnt = 0;      // T-names of the last download
-inline int16_t State = 0;      // long-operation state of the program (DownloadState during a download)
+inline int16_t State = 0;  // long-operation state of the program (a PumpState value of shell/shell_state.h)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shell/shell_state.h"
 #include "store/share_store.h"
 #include "teletext/adapter_config.h"
 #include "teletext/download_state.h"
@@ -16,7 +17,6 @@ TtxHandle hGrab[4] = {};
 TtxHandle hGrabTop = 0;
 int16_t CurrentGrab[2] = {};
 int16_t NoAerialCnt = 0;
-DialogHandle hDlg_Top = 0;
 
 namespace {
 

@@ -59,7 +59,7 @@ extern TtxHandle hGrab[4];      // one instance per acquisition slot; slot 0 als
 extern TtxHandle hGrabTop;      // header reads outside a download and the teletext window
 extern int16_t CurrentGrab[2];  // slots filled while forming a group; channel of the last refresh
 extern int16_t NoAerialCnt;     // consecutive header refreshes that brought nothing new
-extern DialogHandle hDlg_Top;   // the download dialog while it is open, else 0
+// hDlg_Top, the download dialog while it is open (else 0), is the shell's (shell/shell_state.h).
 // nAdapt, the adapter kind from "Adapter=", lives with the configuration (shell/read_ini.h).
 
 // Opens a set of four instances: clears bDone4, checks the adapter configuration (CheckInf),

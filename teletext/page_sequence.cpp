@@ -6,6 +6,7 @@
 
 #include "platform/sys/file_util.h"
 #include "shell/read_ini.h"
+#include "shell/shell_state.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
 #include "teletext/download_state.h"
@@ -20,9 +21,9 @@ constexpr int kFirstPage = 100;
 constexpr int kLastPage = 899;
 
 // Reader state of the download in progress.
-bool seq_skip = false;     // load kind 0 inside a Teletext 2000 section
-bool bRes = false;         // load kind 3: the results section has begun
-bool seq_stopped = false;  // reading has ended ("*4" of load kind 1, a count above 49, no room)
+bool seq_skip = false;         // load kind 0 inside a Teletext 2000 section
+bool results_section = false;  // load kind 3: the results section has begun
+bool seq_stopped = false;      // reading has ended ("*4" of load kind 1, a count above 49, no room)
 
 LoadKind kind() {
   return static_cast<LoadKind>(MinState);
@@ -147,7 +148,7 @@ void CheckSeq() {
 
 void begin_sequence() {
   seq_skip = false;
-  bRes = false;
+  results_section = false;
   seq_stopped = false;
   LoadIndex = kLoadIndexUnset;
   lastchan = 0;
@@ -223,8 +224,8 @@ int read_a_line(DialogHandle /*dialog*/, FILE* f) {
     };
     if (!gettline(f, line)) return kSeqEnd;
     if (seq_skip && std::strncmp(line, "*4", 2) != 0) continue;
-    if (kind() == LoadKind::kResults && !bRes) {
-      if (std::strncmp(line, "#R", 2) == 0) bRes = true;
+    if (kind() == LoadKind::kResults && !results_section) {
+      if (std::strncmp(line, "#R", 2) == 0) results_section = true;
       continue;
     }
     if (is_comment_line(line)) continue;
@@ -261,7 +262,7 @@ int read_a_line(DialogHandle /*dialog*/, FILE* f) {
         }
         return kSeqLine;
       case '#':
-        State = static_cast<int16_t>(DownloadState::kBreak);
+        State = static_cast<int16_t>(PumpState::kDownloadWait);  // the group break
         TimCnt = 0;
         bBreak = 1;
         return kSeqGroupEnd;

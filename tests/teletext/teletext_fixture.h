@@ -19,6 +19,7 @@
 #include "fake_grabber.h"
 #include "platform/sys/clock.h"
 #include "shell/read_ini.h"
+#include "shell/shell_state.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
