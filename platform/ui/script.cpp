@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -48,6 +49,16 @@ State& state() {
   static State s;
   return s;
 }
+
+std::map<std::string, LineHandler>& extensions() {
+  static std::map<std::string, LineHandler> e;
+  return e;
+}
+
+const char* const kOwnWords[] = {"dialog", "end", "answer", "policy", "file", "file-cancel", "popup", "menu",
+                                 "command", "wait-idle", "wait", "capture", "expect-box", "expect-boxes",
+                                 "key", "escape", "quit", "click", "double-click", "type", "select",
+                                 "select-text", "scroll", "expect", "expect-checked", "close"};
 
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
@@ -366,6 +377,15 @@ class Parser {
       };
     } else if (in_dialog && cmd == "close" && rest.empty()) {
       s.run = [](Window dlg) { return automation::close(dlg); };
+    } else if (auto ext = extensions().find(cmd); ext != extensions().end()) {
+      const LineHandler handler = ext->second;
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [handler, rest, line, what](Window ctx) {
+        std::string why;
+        if (!handler(ctx, rest, why)) fail({line, what, {}}, why.empty() ? "failed" : why);
+        return true;
+      };
     } else {
       return refuse("unknown line \"" + l + "\"");
     }
@@ -438,6 +458,14 @@ bool start_from_environment(int argc, char** argv, Window main) {
     return false;
   }
   start(main);
+  return true;
+}
+
+bool add_line(const std::string& word, LineHandler handler) {
+  if (word.empty() || word.find(' ') != std::string::npos || !handler) return false;
+  for (const char* own : kOwnWords)
+    if (word == own) return false;
+  extensions()[word] = std::move(handler);
   return true;
 }
 

@@ -28,6 +28,12 @@ void start(Window main);
 // script was named but could not be read or was refused; true otherwise (also with no script).
 bool start_from_environment(int argc, char** argv, Window main);
 
+// Program-defined lines: "WORD REST" runs handler(ctx, REST, why), ctx being the main window (or the
+// dialog inside a dialog block). A false answer counts as a failure, reported with why. Register
+// before loading; a word of the runner's own cannot be replaced.
+using LineHandler = std::function<bool(Window ctx, const std::string& rest, std::string& why)>;
+bool add_line(const std::string& word, LineHandler handler);
+
 // How "quit" ends the program (default: post_quit(code)).
 void set_quit_handler(std::function<void(int code)> handler);
 

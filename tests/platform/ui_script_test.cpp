@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
@@ -103,6 +104,27 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
   ui::script::set_quit_handler(nullptr);
   ui::destroy_window(main);
   ui::automation::reset();
+}
+
+TEST(UiScript, ProgramDefinedLinesRunWithTheirRestAndReportWhy) {
+  std::vector<std::string> seen;
+  EXPECT_FALSE(ui::script::add_line("click", [](Window, const std::string&, std::string&) { return true; }));
+  EXPECT_FALSE(ui::script::add_line("two words", [](Window, const std::string&, std::string&) { return true; }));
+  ASSERT_TRUE(ui::script::add_line("expect-status", [&](Window, const std::string& rest, std::string& why) {
+    seen.push_back(rest);
+    why = "status is \"Ready\"";
+    return rest == "Ready";
+  }));
+  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }, "Main",
+                                        {0, 0, 50, 50});
+  std::string error;
+  ASSERT_TRUE(ui::script::load_text("expect-status Ready\nexpect-status Loading Teletext Pages...\n", "ext", error))
+      << error;
+  ui::script::start(main);
+  for (int i = 0; i < 50 && !ui::script::finished(); ++i) ui::process_pending();
+  EXPECT_EQ(seen, std::vector<std::string>({"Ready", "Loading Teletext Pages..."}));
+  EXPECT_EQ(ui::script::failures(), 1);
+  ui::destroy_window(main);
 }
 
 TEST(UiScript, ADialogBlockWhoseDialogNeverOpensFails) {
