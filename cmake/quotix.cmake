@@ -18,7 +18,7 @@ set(QUOTIX_TEST_ENV
 
 # quotix_test(<name> SOURCES <files...> LIBS <targets...> [QT])
 # One GoogleTest executable, its cases registered with CTest one by one.
-# QT links the offscreen Qt test main (tests/support/qt_test_main.cpp) instead of gtest_main.
+# It links the project's test main (tests/support/test_main.cpp), or with QT the offscreen Qt one.
 function(quotix_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -26,12 +26,14 @@ function(quotix_test name)
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quotix_qt_test_main GTest::gtest Qt6::Widgets)
   else()
-    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} quotix_test_main GTest::gtest)
   endif()
+  # The environment comes from the test mains (tests/support/test_environment.cpp): a list
+  # given here would reach only its first entry through the discovery step.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${QUOTIX_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # quotix_library(<name> <sources...>): a static library of one subsystem folder.
