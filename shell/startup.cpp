@@ -269,7 +269,7 @@ int WINMAIN(const std::string& command_line, bool show, const std::function<void
   register_builtin_commands();
   install_shell_extensions();
   // A single auto-load runs its whole job inside sh_init and has closed the window by then.
-  const int ready = InitInstance(show && !bOffLine);
+  const int ready = InitInstance(show);
   if (!ready) {
     if (ui::is_window(hwndMain)) ui::destroy_window(hwndMain);
     return 0;
