@@ -29,15 +29,21 @@ std::deque<std::string> g_file_answers;
 int g_beeps = 0;
 bool g_headless_answers = true;
 
-BoxAnswer first_button(BoxButtons b) { return b == BoxButtons::Ok || b == BoxButtons::OkCancel ? BoxAnswer::Ok : BoxAnswer::Yes; }
+BoxAnswer first_button(BoxButtons b) {
+  return b == BoxButtons::Ok || b == BoxButtons::OkCancel ? BoxAnswer::Ok : BoxAnswer::Yes;
+}
 
 // An answer the box can give (a queued Yes on an Ok box is taken as Ok).
 BoxAnswer fit_answer(BoxAnswer a, BoxButtons b) {
   switch (b) {
-    case BoxButtons::Ok: return BoxAnswer::Ok;
-    case BoxButtons::OkCancel: return a == BoxAnswer::Cancel || a == BoxAnswer::No ? BoxAnswer::Cancel : BoxAnswer::Ok;
-    case BoxButtons::YesNo: return a == BoxAnswer::Yes || a == BoxAnswer::Ok ? BoxAnswer::Yes : BoxAnswer::No;
-    case BoxButtons::YesNoCancel: return a == BoxAnswer::Ok ? BoxAnswer::Yes : a;
+    case BoxButtons::Ok:
+      return BoxAnswer::Ok;
+    case BoxButtons::OkCancel:
+      return a == BoxAnswer::Cancel || a == BoxAnswer::No ? BoxAnswer::Cancel : BoxAnswer::Ok;
+    case BoxButtons::YesNo:
+      return a == BoxAnswer::Yes || a == BoxAnswer::Ok ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::YesNoCancel:
+      return a == BoxAnswer::Ok ? BoxAnswer::Yes : a;
   }
   return a;
 }
@@ -63,7 +69,8 @@ bool box_answer(const std::string& caption, const std::string& text, BoxStyle st
     answer = fit_answer(g_policy(caption, text, style), style.buttons);
   } else if (headless()) {
     answer = first_button(style.buttons);
-    std::fprintf(stderr, "ui: unanswered box \"%s\": \"%s\" answered by default\n", caption.c_str(), text.c_str());
+    std::fprintf(stderr, "ui: unanswered box \"%s\": \"%s\" answered by default\n", caption.c_str(),
+                 text.c_str());
   } else {
     return false;
   }
@@ -89,9 +96,13 @@ bool file_answer(std::string& path) {
   return true;
 }
 
-void count_beep() { ++g_beeps; }
+void count_beep() {
+  ++g_beeps;
+}
 
-bool headless() { return g_headless_answers && is_offscreen(); }
+bool headless() {
+  return g_headless_answers && is_offscreen();
+}
 
 void automation_dialog_opened(Window dlg) {
   const std::string name = dialog_name(dlg);
@@ -112,17 +123,37 @@ void automation_dialog_opened(Window dlg) {
 
 namespace automation {
 
-void queue_box_answer(BoxAnswer a) { g_box_answers.push_back(a); }
-int queued_box_answers() { return static_cast<int>(g_box_answers.size()); }
-const std::vector<BoxRecord>& boxes() { return g_boxes; }
-void clear_boxes() { g_boxes.clear(); }
-void set_box_policy(BoxPolicy policy) { g_policy = std::move(policy); }
-bool has_box_policy() { return static_cast<bool>(g_policy); }
-void set_headless_answers(bool on) { g_headless_answers = on; }
-int beeps() { return g_beeps; }
+void queue_box_answer(BoxAnswer a) {
+  g_box_answers.push_back(a);
+}
+int queued_box_answers() {
+  return static_cast<int>(g_box_answers.size());
+}
+const std::vector<BoxRecord>& boxes() {
+  return g_boxes;
+}
+void clear_boxes() {
+  g_boxes.clear();
+}
+void set_box_policy(BoxPolicy policy) {
+  g_policy = std::move(policy);
+}
+bool has_box_policy() {
+  return static_cast<bool>(g_policy);
+}
+void set_headless_answers(bool on) {
+  g_headless_answers = on;
+}
+int beeps() {
+  return g_beeps;
+}
 
-void on_dialog(const std::string& name, DialogAction action) { g_dialog_actions.emplace_back(name, std::move(action)); }
-int pending_dialog_actions() { return static_cast<int>(g_dialog_actions.size()); }
+void on_dialog(const std::string& name, DialogAction action) {
+  g_dialog_actions.emplace_back(name, std::move(action));
+}
+int pending_dialog_actions() {
+  return static_cast<int>(g_dialog_actions.size());
+}
 
 bool click(Window dlg, int id) {
   auto* b = widget_as<QAbstractButton>(dlg, id);
@@ -142,7 +173,8 @@ bool double_click(Window dlg, int id) {
     return true;
   }
   if (!c || !is_enabled(c)) return false;
-  send_message(dlg, Msg::Command, make_wparam(static_cast<unsigned>(id), static_cast<unsigned>(Notify::DoubleClicked)),
+  send_message(dlg, Msg::Command,
+               make_wparam(static_cast<unsigned>(id), static_cast<unsigned>(Notify::DoubleClicked)),
                static_cast<LParam>(c));
   return true;
 }
@@ -182,7 +214,8 @@ bool select(Window dlg, int id, int index) {
     if (index < 0 || index >= l->count()) return false;
     if (l->currentRow() == index) {
       // The user clicking the entry already current still reports it.
-      send_message(dlg, Msg::Command, make_wparam(static_cast<unsigned>(id), static_cast<unsigned>(Notify::SelChange)),
+      send_message(dlg, Msg::Command,
+                   make_wparam(static_cast<unsigned>(id), static_cast<unsigned>(Notify::SelChange)),
                    static_cast<LParam>(c));
     }
     l->setCurrentRow(index);
@@ -209,12 +242,15 @@ bool scroll(Window dlg, int id, ScrollCode code, int thumb) {
   if (k != ControlKind::HScrollBar && k != ControlKind::VScrollBar) return false;
   detail::note_activity();
   const Msg m = k == ControlKind::HScrollBar ? Msg::HScroll : Msg::VScroll;
-  send_message(dlg, m, make_wparam(static_cast<unsigned>(code), static_cast<unsigned>(thumb)), static_cast<LParam>(c));
+  send_message(dlg, m, make_wparam(static_cast<unsigned>(code), static_cast<unsigned>(thumb)),
+               static_cast<LParam>(c));
   send_message(dlg, m, make_wparam(static_cast<unsigned>(ScrollCode::EndScroll), 0), static_cast<LParam>(c));
   return true;
 }
 
-std::string text(Window dlg, int id) { return get_item_text(dlg, id); }
+std::string text(Window dlg, int id) {
+  return get_item_text(dlg, id);
+}
 
 bool close(Window dlg) {
   if (!is_window(dlg)) return false;
@@ -238,9 +274,15 @@ void escape(Window w) {
   if (is_dialog(w)) send_message(w, Msg::Close);
 }
 
-void queue_popup_choice(int id) { g_popup_choices.push_back(id); }
-void queue_file_answer(const std::string& path) { g_file_answers.push_back(path); }
-int queued_file_answers() { return static_cast<int>(g_file_answers.size()); }
+void queue_popup_choice(int id) {
+  g_popup_choices.push_back(id);
+}
+void queue_file_answer(const std::string& path) {
+  g_file_answers.push_back(path);
+}
+int queued_file_answers() {
+  return static_cast<int>(g_file_answers.size());
+}
 
 bool menu_command(Window w, int id) {
   if (!has_menu_item(w, id) || !is_menu_item_enabled(w, id)) return false;
@@ -249,7 +291,9 @@ bool menu_command(Window w, int id) {
   return true;
 }
 
-void wait_idle() { process_pending(); }
+void wait_idle() {
+  process_pending();
+}
 
 bool capture_png(Window w, const std::string& path) {
   QWidget* f = frame_of(w);

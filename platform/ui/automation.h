@@ -32,7 +32,8 @@ int queued_box_answers();
 const std::vector<BoxRecord>& boxes();
 void clear_boxes();
 // The unattended policy: answers every box not answered from the queue (empty function: none).
-using BoxPolicy = std::function<BoxAnswer(const std::string& caption, const std::string& text, BoxStyle style)>;
+using BoxPolicy =
+    std::function<BoxAnswer(const std::string& caption, const std::string& text, BoxStyle style)>;
 void set_box_policy(BoxPolicy policy);
 bool has_box_policy();
 // Whether the offscreen platform answers unanswered boxes itself and cancels unanswered pop-up menus
@@ -47,10 +48,10 @@ void on_dialog(const std::string& name, DialogAction action);
 int pending_dialog_actions();
 // Driving an open dialog. Each answers false when the control is missing, hidden-disabled or of the
 // wrong kind.
-bool click(Window dlg, int id);                            // buttons (check boxes toggle)
-bool double_click(Window dlg, int id);                     // list boxes: the selected entry
-bool type(Window dlg, int id, const std::string& text);    // edits and drop-downs with edit
-bool select(Window dlg, int id, int index);                // list boxes and drop-downs, as the user
+bool click(Window dlg, int id);                                   // buttons (check boxes toggle)
+bool double_click(Window dlg, int id);                            // list boxes: the selected entry
+bool type(Window dlg, int id, const std::string& text);           // edits and drop-downs with edit
+bool select(Window dlg, int id, int index);                       // list boxes and drop-downs, as the user
 bool select_text(Window dlg, int id, const std::string& prefix);  // the first entry with this prefix
 bool scroll(Window dlg, int id, ScrollCode code, int thumb = 0);
 std::string text(Window dlg, int id);
@@ -64,7 +65,7 @@ bool key(Window w, int ch, std::uint32_t flags = 0);
 void escape(Window w = 0);
 
 // --- pop-up menus and file dialogs
-void queue_popup_choice(int id);  // 0 = cancel the menu
+void queue_popup_choice(int id);                  // 0 = cancel the menu
 void queue_file_answer(const std::string& path);  // "" = cancel the dialog
 int queued_file_answers();
 

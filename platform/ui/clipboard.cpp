@@ -18,7 +18,9 @@ QString mime_of(unsigned format) {
     if (n == format) return "application/x-quotix-" + QString::fromStdString(name);
   return {};
 }
-QClipboard* board() { return qGuiApp ? QGuiApplication::clipboard() : nullptr; }
+QClipboard* board() {
+  return qGuiApp ? QGuiApplication::clipboard() : nullptr;
+}
 }  // namespace
 
 bool set_clipboard_text(const std::string& text) {
@@ -52,7 +54,8 @@ bool set_clipboard_data(unsigned format, const std::vector<unsigned char>& bytes
   const QString mime = mime_of(format);
   if (!c || mime.isEmpty()) return false;
   auto* data = new QMimeData;
-  data->setData(mime, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+  data->setData(mime,
+                QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
   c->setMimeData(data);
   return true;
 }

@@ -34,11 +34,14 @@ void notify(Window ctrl, Notify code) {
   if (g_quiet) return;
   WindowRec* r = rec(ctrl);
   if (!r || !r->parent) return;
-  send_message(r->parent, Msg::Command, make_wparam(static_cast<unsigned>(r->id), static_cast<unsigned>(code)),
+  send_message(r->parent, Msg::Command,
+               make_wparam(static_cast<unsigned>(r->id), static_cast<unsigned>(code)),
                static_cast<LParam>(ctrl));
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 // Multi-line edits keep "\n"; the program speaks "\r\n".
 QString to_qt_lines(const std::string& s) {
@@ -48,17 +51,26 @@ QString to_qt_lines(const std::string& s) {
   return q;
 }
 
-int compare_nocase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+int compare_nocase(const QString& a, const QString& b) {
+  return QString::compare(a, b, Qt::CaseInsensitive);
+}
 
 ScrollCode code_of(int action) {
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: return ScrollCode::LineDown;
-    case QAbstractSlider::SliderSingleStepSub: return ScrollCode::LineUp;
-    case QAbstractSlider::SliderPageStepAdd: return ScrollCode::PageDown;
-    case QAbstractSlider::SliderPageStepSub: return ScrollCode::PageUp;
-    case QAbstractSlider::SliderToMinimum: return ScrollCode::Top;
-    case QAbstractSlider::SliderToMaximum: return ScrollCode::Bottom;
-    default: return ScrollCode::ThumbTrack;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return ScrollCode::LineDown;
+    case QAbstractSlider::SliderSingleStepSub:
+      return ScrollCode::LineUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return ScrollCode::PageDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return ScrollCode::PageUp;
+    case QAbstractSlider::SliderToMinimum:
+      return ScrollCode::Top;
+    case QAbstractSlider::SliderToMaximum:
+      return ScrollCode::Bottom;
+    default:
+      return ScrollCode::ThumbTrack;
   }
 }
 
@@ -83,8 +95,8 @@ void check_radio(Window ctrl) {
   }
 }
 
-QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::uint32_t style, QWidget* parent,
-                     int height_px) {
+QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::uint32_t style,
+                     QWidget* parent, int height_px) {
   switch (kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultButton:
@@ -142,7 +154,9 @@ QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::u
     case ControlKind::ShadedText: {
       auto* l = new QLabel(qs(text), parent);
       l->setTextFormat(Qt::PlainText);
-      Qt::Alignment a = (style & kCentre) ? Qt::AlignHCenter : (style & kRight) ? Qt::AlignRight : Qt::AlignLeft;
+      Qt::Alignment a = (style & kCentre)  ? Qt::AlignHCenter
+                        : (style & kRight) ? Qt::AlignRight
+                                           : Qt::AlignLeft;
       if (kind == ControlKind::ShadedText) {
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMargin(1);
@@ -217,11 +231,20 @@ QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::u
       a->set_mouse_handler([h](const MouseEvent& e) {
         Msg m;
         switch (e.action) {
-          case MouseAction::Move: m = Msg::MouseMove; break;
-          case MouseAction::LeftDown: m = Msg::LButtonDown; break;
-          case MouseAction::LeftUp: m = Msg::LButtonUp; break;
-          case MouseAction::LeftDoubleClick: m = Msg::LButtonDblClk; break;
-          default: return;  // the program uses the left button only
+          case MouseAction::Move:
+            m = Msg::MouseMove;
+            break;
+          case MouseAction::LeftDown:
+            m = Msg::LButtonDown;
+            break;
+          case MouseAction::LeftUp:
+            m = Msg::LButtonUp;
+            break;
+          case MouseAction::LeftDoubleClick:
+            m = Msg::LButtonDblClk;
+            break;
+          default:
+            return;  // the program uses the left button only
         }
         WParam flags = 0;
         if (e.shift) flags |= kShift;
@@ -293,11 +316,16 @@ bool set_text(Window w, const std::string& text) {
     return true;
   }
   QWidget* x = r->frame;
-  if (auto* b = qobject_cast<QAbstractButton*>(x)) b->setText(qs(text));
-  else if (auto* l = qobject_cast<QLabel*>(x)) l->setText(qs(text));
-  else if (auto* e = qobject_cast<QLineEdit*>(x)) e->setText(qs(text));
-  else if (auto* m = qobject_cast<QPlainTextEdit*>(x)) m->setPlainText(to_qt_lines(text));
-  else if (auto* g = qobject_cast<QGroupBox*>(x)) g->setTitle(qs(text));
+  if (auto* b = qobject_cast<QAbstractButton*>(x))
+    b->setText(qs(text));
+  else if (auto* l = qobject_cast<QLabel*>(x))
+    l->setText(qs(text));
+  else if (auto* e = qobject_cast<QLineEdit*>(x))
+    e->setText(qs(text));
+  else if (auto* m = qobject_cast<QPlainTextEdit*>(x))
+    m->setPlainText(to_qt_lines(text));
+  else if (auto* g = qobject_cast<QGroupBox*>(x))
+    g->setTitle(qs(text));
   else if (auto* c = qobject_cast<QComboBox*>(x)) {
     if (c->isEditable()) {
       Quiet q;
@@ -326,7 +354,8 @@ std::string get_text(Window w) {
   }
   if (auto* g = qobject_cast<QGroupBox*>(x)) return g->title().toStdString();
   if (auto* c = qobject_cast<QComboBox*>(x)) return c->currentText().toStdString();
-  if (auto* l = qobject_cast<QListWidget*>(x)) return l->currentItem() ? l->currentItem()->text().toStdString() : "";
+  if (auto* l = qobject_cast<QListWidget*>(x))
+    return l->currentItem() ? l->currentItem()->text().toStdString() : "";
   return x->windowTitle().toStdString();
 }
 
@@ -426,7 +455,8 @@ std::string list_text(Window ctrl, int index) {
     QListWidgetItem* it = l->item(index);
     return it ? it->text().toStdString() : std::string();
   }
-  if (auto* c = as<QComboBox>(ctrl)) return index >= 0 && index < c->count() ? c->itemText(index).toStdString() : "";
+  if (auto* c = as<QComboBox>(ctrl))
+    return index >= 0 && index < c->count() ? c->itemText(index).toStdString() : "";
   return {};
 }
 
@@ -459,7 +489,8 @@ bool list_select(Window ctrl, int index) {
 }
 
 int list_selection(Window ctrl) {
-  if (auto* l = as<QListWidget>(ctrl)) return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
+  if (auto* l = as<QListWidget>(ctrl))
+    return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : -1;
   if (auto* c = as<QComboBox>(ctrl)) return c->currentIndex();
   return -1;
 }
@@ -554,21 +585,41 @@ bool edit_set_selection(Window ctrl, int start, int end) {
 bool edit_do(Window ctrl, EditAction a) {
   if (auto* e = as<QLineEdit>(ctrl)) {
     switch (a) {
-      case EditAction::Undo: e->undo(); break;
-      case EditAction::Cut: e->cut(); break;
-      case EditAction::Copy: e->copy(); break;
-      case EditAction::Paste: e->paste(); break;
-      case EditAction::Clear: e->del(); break;
+      case EditAction::Undo:
+        e->undo();
+        break;
+      case EditAction::Cut:
+        e->cut();
+        break;
+      case EditAction::Copy:
+        e->copy();
+        break;
+      case EditAction::Paste:
+        e->paste();
+        break;
+      case EditAction::Clear:
+        e->del();
+        break;
     }
     return true;
   }
   if (auto* m = as<QPlainTextEdit>(ctrl)) {
     switch (a) {
-      case EditAction::Undo: m->undo(); break;
-      case EditAction::Cut: m->cut(); break;
-      case EditAction::Copy: m->copy(); break;
-      case EditAction::Paste: m->paste(); break;
-      case EditAction::Clear: m->textCursor().removeSelectedText(); break;
+      case EditAction::Undo:
+        m->undo();
+        break;
+      case EditAction::Cut:
+        m->cut();
+        break;
+      case EditAction::Copy:
+        m->copy();
+        break;
+      case EditAction::Paste:
+        m->paste();
+        break;
+      case EditAction::Clear:
+        m->textCursor().removeSelectedText();
+        break;
     }
     return true;
   }

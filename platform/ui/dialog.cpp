@@ -60,7 +60,9 @@ void base_units(const QFont& f, int& ux, int& uy) {
 
 using namespace detail;
 
-void register_dialog(const DialogTemplate& t) { templates().insert_or_assign(t.name, t); }
+void register_dialog(const DialogTemplate& t) {
+  templates().insert_or_assign(t.name, t);
+}
 
 const DialogTemplate* find_dialog(const std::string& name) {
   auto it = templates().find(name);
@@ -170,7 +172,11 @@ Window item(Window dlg, int id) {
   return 0;
 }
 
-bool set_item_text(Window dlg, int id, const std::string& text) { return set_text(item(dlg, id), text); }
-std::string get_item_text(Window dlg, int id) { return get_text(item(dlg, id)); }
+bool set_item_text(Window dlg, int id, const std::string& text) {
+  return set_text(item(dlg, id), text);
+}
+std::string get_item_text(Window dlg, int id) {
+  return get_text(item(dlg, id));
+}
 
 }  // namespace ui

@@ -28,28 +28,28 @@ enum class ControlKind {
   Edit,           // single line
   MultiEdit,      // multi-line, with scroll bars
   StaticText,
-  ShadedText,     // a sunken panel with text
+  ShadedText,  // a sunken panel with text
   ListBox,
   DropDownList,   // drop-down list without edit
   DropDownCombo,  // drop-down list with edit
   HScrollBar,
   VScrollBar,
   GroupBox,
-  DrawingArea,    // shows a backing image drawn with get_dc(); its mouse messages go to its procedure
+  DrawingArea,  // shows a backing image drawn with get_dc(); its mouse messages go to its procedure
 };
 
 // Control style bits.
 enum ControlStyle : std::uint32_t {
-  kReadOnly = 1 << 0,   // edits
+  kReadOnly = 1 << 0,  // edits
   kDisabledCtl = 1 << 1,
   kHiddenCtl = 1 << 2,
-  kGroup = 1 << 3,      // a radio button that starts a new group (radio groups are runs of radios)
-  kSorted = 1 << 4,     // list boxes and drop-down lists keep their entries sorted
-  kCentre = 1 << 5,     // static texts
-  kRight = 1 << 6,      // static texts and edits
-  kVScroll = 1 << 7,    // list boxes: always a vertical scroll bar
-  kPushLike = 1 << 8,   // check boxes drawn as push buttons
-  kNoBorder = 1 << 9,   // edits without frame
+  kGroup = 1 << 3,     // a radio button that starts a new group (radio groups are runs of radios)
+  kSorted = 1 << 4,    // list boxes and drop-down lists keep their entries sorted
+  kCentre = 1 << 5,    // static texts
+  kRight = 1 << 6,     // static texts and edits
+  kVScroll = 1 << 7,   // list boxes: always a vertical scroll bar
+  kPushLike = 1 << 8,  // check boxes drawn as push buttons
+  kNoBorder = 1 << 9,  // edits without frame
 };
 
 struct ControlTemplate {
@@ -66,8 +66,13 @@ struct DialogTemplate {
   DialogTemplate() = default;
   DialogTemplate(std::string n, std::string c, int w, int h, std::vector<ControlTemplate> ctls,
                  std::string family = {}, int points = 0)
-      : name(std::move(n)), caption(std::move(c)), width(w), height(h), controls(std::move(ctls)),
-        font_family(std::move(family)), font_points(points) {}
+      : name(std::move(n)),
+        caption(std::move(c)),
+        width(w),
+        height(h),
+        controls(std::move(ctls)),
+        font_family(std::move(family)),
+        font_points(points) {}
   std::string name;  // what dialog_box() and automation find it by
   std::string caption;
   int width = 0, height = 0;  // client size in dialog units
@@ -109,7 +114,7 @@ bool set_check(Window ctrl, bool checked);
 bool is_checked(Window ctrl);
 
 // List boxes and drop-down lists. Indexes from 0; -1 = none / failure.
-int list_add(Window ctrl, const std::string& text);  // at the end, or in order when kSorted
+int list_add(Window ctrl, const std::string& text);                // at the end, or in order when kSorted
 int list_insert(Window ctrl, int index, const std::string& text);  // index -1 = at the end
 bool list_delete(Window ctrl, int index);
 bool list_clear(Window ctrl);

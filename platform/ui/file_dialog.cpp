@@ -41,7 +41,8 @@ FileDialogResult run(Window owner, const FileDialogOptions& o, std::string& path
   QString chosen;
   if (detail::file_answer(answer)) {
     if (answer.empty()) return FileDialogResult::Cancelled;
-    chosen = QDir::current().absoluteFilePath(with_default_ext(QString::fromStdString(answer), o.default_ext));
+    chosen =
+        QDir::current().absoluteFilePath(with_default_ext(QString::fromStdString(answer), o.default_ext));
     const QFileInfo info(chosen);
     if (!info.dir().exists() || (!save && o.must_exist && !info.exists())) {
       if (error) *error = 2;  // no such path or file
@@ -62,11 +63,13 @@ FileDialogResult run(Window owner, const FileDialogOptions& o, std::string& path
       return FileDialogResult::Cancelled;
     }
     QWidget* parent = frame_of(owner);
-    QPointer<QFileDialog> d = new QFileDialog(parent ? parent->window() : nullptr, QString::fromStdString(o.title));
+    QPointer<QFileDialog> d =
+        new QFileDialog(parent ? parent->window() : nullptr, QString::fromStdString(o.title));
     d->setOption(QFileDialog::DontUseNativeDialog, true);
     d->setOption(QFileDialog::ReadOnly, false);
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    d->setFileMode(save ? QFileDialog::AnyFile : (o.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    d->setFileMode(save ? QFileDialog::AnyFile
+                        : (o.must_exist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     if (!save || !o.overwrite_prompt) d->setOption(QFileDialog::DontConfirmOverwrite, true);
     d->setNameFilter(filter_string(o.filters));
     if (!o.default_ext.empty()) d->setDefaultSuffix(QString::fromStdString(o.default_ext));
@@ -103,6 +106,8 @@ FileDialogResult save_file_dialog(Window owner, const FileDialogOptions& o, std:
   return run(owner, o, path, error, true);
 }
 
-std::string last_file_dialog_path() { return g_last_path; }
+std::string last_file_dialog_path() {
+  return g_last_path;
+}
 
 }  // namespace ui

@@ -19,9 +19,9 @@ struct FileFilter {
 struct FileDialogOptions {
   std::string title;
   std::vector<FileFilter> filters;
-  std::string default_ext;   // added to a typed name without extension, e.g. "DAT"
-  std::string initial_name;  // file name (or pattern) filled in; empty: the last name chosen
-  bool must_exist = false;   // open: the file must exist
+  std::string default_ext;        // added to a typed name without extension, e.g. "DAT"
+  std::string initial_name;       // file name (or pattern) filled in; empty: the last name chosen
+  bool must_exist = false;        // open: the file must exist
   bool overwrite_prompt = false;  // save: ask before replacing an existing file
 };
 
@@ -29,8 +29,10 @@ enum class FileDialogResult { Chosen, Cancelled, Failed };
 
 // path receives the full path when Chosen. Failed (with error set to a nonzero number) when the
 // dialog cannot run or the queued answer is invalid.
-FileDialogResult open_file_dialog(Window owner, const FileDialogOptions& o, std::string& path, long* error = nullptr);
-FileDialogResult save_file_dialog(Window owner, const FileDialogOptions& o, std::string& path, long* error = nullptr);
+FileDialogResult open_file_dialog(Window owner, const FileDialogOptions& o, std::string& path,
+                                  long* error = nullptr);
+FileDialogResult save_file_dialog(Window owner, const FileDialogOptions& o, std::string& path,
+                                  long* error = nullptr);
 
 // The last path chosen in either dialog ("" before any).
 std::string last_file_dialog_path();

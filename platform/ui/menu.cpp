@@ -23,7 +23,9 @@ std::map<std::string, MenuTemplate>& templates() {
   return t;
 }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 void fill(QMenu* menu, const std::vector<MenuItem>& items, std::map<int, QAction*>& actions) {
   for (const MenuItem& it : items) {
@@ -67,7 +69,9 @@ void forget_menus(Window w) {
 
 using namespace detail;
 
-void register_menu(const MenuTemplate& t) { templates().insert_or_assign(t.name, t); }
+void register_menu(const MenuTemplate& t) {
+  templates().insert_or_assign(t.name, t);
+}
 
 const MenuTemplate* find_menu(const std::string& name) {
   auto it = templates().find(name);
@@ -105,7 +109,9 @@ bool set_menu(Window w, const std::string& name) {
   return true;
 }
 
-bool has_menu_item(Window w, int id) { return action_of(w, id) != nullptr; }
+bool has_menu_item(Window w, int id) {
+  return action_of(w, id) != nullptr;
+}
 
 bool check_menu_item(Window w, int id, bool checked) {
   QAction* a = action_of(w, id);
@@ -139,8 +145,8 @@ bool set_menu_item_text(Window w, int id, const std::string& text) {
   return true;
 }
 
-int track_popup(Window w, const std::string& name, bool send_command, const std::vector<PopupText>& texts, int x,
-                int y) {
+int track_popup(Window w, const std::string& name, bool send_command, const std::vector<PopupText>& texts,
+                int x, int y) {
   const MenuTemplate* t = find_menu(name);
   if (!t) return 0;
   const std::vector<MenuItem>* items = &t->items;

@@ -17,7 +17,7 @@ namespace ui {
 // Item state bits.
 enum MenuFlag : std::uint32_t {
   kChecked = 1 << 0,
-  kGrayed = 1 << 1,    // disabled and drawn grey
+  kGrayed = 1 << 1,        // disabled and drawn grey
   kDisabledItem = 1 << 2,  // disabled (drawn grey too: Qt has one look for both)
   kSeparator = 1 << 3,
 };
@@ -59,7 +59,7 @@ struct PopupText {
   int id;
   std::string text;
 };
-int track_popup(Window w, const std::string& name, bool send_command, const std::vector<PopupText>& texts = {},
-                int x = -1, int y = -1);
+int track_popup(Window w, const std::string& name, bool send_command,
+                const std::vector<PopupText>& texts = {}, int x = -1, int y = -1);
 
 }  // namespace ui

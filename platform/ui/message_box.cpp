@@ -14,21 +14,30 @@ namespace {
 
 QMessageBox::Icon icon_of(BoxIcon i) {
   switch (i) {
-    case BoxIcon::Information: return QMessageBox::Information;
-    case BoxIcon::Exclamation: return QMessageBox::Warning;
-    case BoxIcon::Stop: return QMessageBox::Critical;
-    case BoxIcon::Question: return QMessageBox::Question;
-    case BoxIcon::None: break;
+    case BoxIcon::Information:
+      return QMessageBox::Information;
+    case BoxIcon::Exclamation:
+      return QMessageBox::Warning;
+    case BoxIcon::Stop:
+      return QMessageBox::Critical;
+    case BoxIcon::Question:
+      return QMessageBox::Question;
+    case BoxIcon::None:
+      break;
   }
   return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons buttons_of(BoxButtons b) {
   switch (b) {
-    case BoxButtons::Ok: return QMessageBox::Ok;
-    case BoxButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case BoxButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case BoxButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case BoxButtons::Ok:
+      return QMessageBox::Ok;
+    case BoxButtons::OkCancel:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case BoxButtons::YesNo:
+      return QMessageBox::Yes | QMessageBox::No;
+    case BoxButtons::YesNoCancel:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
   }
   return QMessageBox::Ok;
 }
@@ -36,9 +45,12 @@ QMessageBox::StandardButtons buttons_of(BoxButtons b) {
 // The answer when the box is closed without a button.
 BoxAnswer escape_answer(BoxButtons b) {
   switch (b) {
-    case BoxButtons::Ok: return BoxAnswer::Ok;
-    case BoxButtons::YesNo: return BoxAnswer::No;
-    default: return BoxAnswer::Cancel;
+    case BoxButtons::Ok:
+      return BoxAnswer::Ok;
+    case BoxButtons::YesNo:
+      return BoxAnswer::No;
+    default:
+      return BoxAnswer::Cancel;
   }
 }
 
@@ -53,9 +65,9 @@ BoxAnswer message_box(Window owner, const std::string& text, const std::string& 
     return answer;
   }
   QWidget* parent = frame_of(owner);
-  QPointer<QMessageBox> box = new QMessageBox(icon_of(style.icon), QString::fromStdString(caption),
-                                              QString::fromStdString(text), buttons_of(style.buttons),
-                                              parent ? parent->window() : nullptr);
+  QPointer<QMessageBox> box =
+      new QMessageBox(icon_of(style.icon), QString::fromStdString(caption), QString::fromStdString(text),
+                      buttons_of(style.buttons), parent ? parent->window() : nullptr);
   box->setModal(true);
   box->setAttribute(Qt::WA_DeleteOnClose, false);
   bool finished = false;
@@ -69,11 +81,20 @@ BoxAnswer message_box(Window owner, const std::string& text, const std::string& 
   answer = escape_answer(style.buttons);
   if (box) {
     switch (box->standardButton(box->clickedButton())) {
-      case QMessageBox::Ok: answer = BoxAnswer::Ok; break;
-      case QMessageBox::Cancel: answer = BoxAnswer::Cancel; break;
-      case QMessageBox::Yes: answer = BoxAnswer::Yes; break;
-      case QMessageBox::No: answer = BoxAnswer::No; break;
-      default: break;
+      case QMessageBox::Ok:
+        answer = BoxAnswer::Ok;
+        break;
+      case QMessageBox::Cancel:
+        answer = BoxAnswer::Cancel;
+        break;
+      case QMessageBox::Yes:
+        answer = BoxAnswer::Yes;
+        break;
+      case QMessageBox::No:
+        answer = BoxAnswer::No;
+        break;
+      default:
+        break;
     }
     box->hide();
     box->deleteLater();

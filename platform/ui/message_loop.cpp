@@ -54,7 +54,9 @@ std::uint64_t now64() {
   return high | now;
 }
 
-platform::FakeClock* fake_clock() { return dynamic_cast<platform::FakeClock*>(&platform::clock()); }
+platform::FakeClock* fake_clock() {
+  return dynamic_cast<platform::FakeClock*>(&platform::clock());
+}
 
 // Watches every key press of the application: Escape for take_escape(), characters for the hook,
 // and user input as queue activity.
@@ -169,13 +171,21 @@ void wait_for_work(std::uint64_t deadline) {
 
 }  // namespace
 
-void note_activity() { ++g_activity; }
+void note_activity() {
+  ++g_activity;
+}
 
-void set_menu_open(Window w) { g_menu_open = w; }
+void set_menu_open(Window w) {
+  g_menu_open = w;
+}
 
-bool run_char_hook(int ch, std::uint32_t flags) { return g_char_hook && g_char_hook(ch, flags); }
+bool run_char_hook(int ch, std::uint32_t flags) {
+  return g_char_hook && g_char_hook(ch, flags);
+}
 
-void set_escape() { g_escape = true; }
+void set_escape() {
+  g_escape = true;
+}
 
 void post_task(std::function<void()> task) {
   Posted p;
@@ -184,7 +194,9 @@ void post_task(std::function<void()> task) {
   wake();
 }
 
-bool quit_pending() { return g_quit; }
+bool quit_pending() {
+  return g_quit;
+}
 
 void run_loop(const LoopSpec& spec) {
   ensure_setup();

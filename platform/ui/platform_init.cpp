@@ -1,12 +1,12 @@
 // Chooses the Qt platform before the QApplication exists: offscreen when there is no display.
 #include "platform/ui/platform_init.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ui {
 

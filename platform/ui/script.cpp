@@ -55,10 +55,11 @@ std::map<std::string, LineHandler>& extensions() {
   return e;
 }
 
-const char* const kOwnWords[] = {"dialog", "end", "answer", "policy", "file", "file-cancel", "popup", "menu",
-                                 "command", "wait-idle", "wait", "capture", "expect-box", "expect-boxes",
-                                 "key", "escape", "quit", "click", "double-click", "type", "select",
-                                 "select-text", "scroll", "expect", "expect-checked", "close"};
+const char* const kOwnWords[] = {
+    "dialog",      "end",     "answer",    "policy",         "file",         "file-cancel", "popup",
+    "menu",        "command", "wait-idle", "wait",           "capture",      "expect-box",  "expect-boxes",
+    "key",         "escape",  "quit",      "click",          "double-click", "type",        "select",
+    "select-text", "scroll",  "expect",    "expect-checked", "close"};
 
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
@@ -104,19 +105,28 @@ bool parse_int(const std::string& s, int& v) {
 }
 
 bool parse_answer(const std::string& s, BoxAnswer& a) {
-  if (s == "ok") a = BoxAnswer::Ok;
-  else if (s == "yes") a = BoxAnswer::Yes;
-  else if (s == "no") a = BoxAnswer::No;
-  else if (s == "cancel") a = BoxAnswer::Cancel;
-  else return false;
+  if (s == "ok")
+    a = BoxAnswer::Ok;
+  else if (s == "yes")
+    a = BoxAnswer::Yes;
+  else if (s == "no")
+    a = BoxAnswer::No;
+  else if (s == "cancel")
+    a = BoxAnswer::Cancel;
+  else
+    return false;
   return true;
 }
 
 bool parse_scroll(const std::string& s, ScrollCode& c) {
-  static const std::pair<const char*, ScrollCode> names[] = {
-      {"line-up", ScrollCode::LineUp},     {"line-down", ScrollCode::LineDown}, {"page-up", ScrollCode::PageUp},
-      {"page-down", ScrollCode::PageDown}, {"thumb", ScrollCode::ThumbPosition}, {"track", ScrollCode::ThumbTrack},
-      {"top", ScrollCode::Top},            {"bottom", ScrollCode::Bottom}};
+  static const std::pair<const char*, ScrollCode> names[] = {{"line-up", ScrollCode::LineUp},
+                                                             {"line-down", ScrollCode::LineDown},
+                                                             {"page-up", ScrollCode::PageUp},
+                                                             {"page-down", ScrollCode::PageDown},
+                                                             {"thumb", ScrollCode::ThumbPosition},
+                                                             {"track", ScrollCode::ThumbTrack},
+                                                             {"top", ScrollCode::Top},
+                                                             {"bottom", ScrollCode::Bottom}};
   for (const auto& [n, code] : names)
     if (s == n) {
       c = code;
@@ -253,7 +263,8 @@ class Parser {
       };
     } else if (cmd == "menu" || cmd == "command") {
       if (in_dialog && cmd == "menu") return refuse("\"menu\" belongs outside dialog blocks");
-      if (!parse_int(rest, id) || id < 0 || id > 0xFFFF) return refuse("\"" + cmd + "\" needs a command number");
+      if (!parse_int(rest, id) || id < 0 || id > 0xFFFF)
+        return refuse("\"" + cmd + "\" needs a command number");
       if (cmd == "menu")
         s.run = [id](Window ctx) { return automation::menu_command(ctx, id); };
       else
@@ -307,8 +318,16 @@ class Parser {
       std::uint32_t flags = 0;
       for (bool more = true; more;) {
         more = false;
-        if (k.rfind("ctrl+", 0) == 0 && k.size() > 5) { flags |= kCtrl; k = k.substr(5); more = true; }
-        if (k.rfind("shift+", 0) == 0 && k.size() > 6) { flags |= kShift; k = k.substr(6); more = true; }
+        if (k.rfind("ctrl+", 0) == 0 && k.size() > 5) {
+          flags |= kCtrl;
+          k = k.substr(5);
+          more = true;
+        }
+        if (k.rfind("shift+", 0) == 0 && k.size() > 6) {
+          flags |= kShift;
+          k = k.substr(6);
+          more = true;
+        }
       }
       if (k.size() != 1) return refuse("\"key\" needs one character, as in \"key ctrl+B\"");
       int ch = static_cast<unsigned char>(k[0]);
@@ -351,8 +370,9 @@ class Parser {
       ScrollCode sc;
       n = 0;
       if (!parse_int(a, id) || !parse_scroll(code, sc) || (!pos.empty() && !parse_int(pos, n)))
-        return refuse("\"scroll\" needs a control id, an action (line-up, line-down, page-up, page-down, top, "
-                      "bottom, thumb, track) and for thumb a position");
+        return refuse(
+            "\"scroll\" needs a control id, an action (line-up, line-down, page-up, page-down, top, "
+            "bottom, thumb, track) and for thumb a position");
       s.run = [id, sc, n](Window dlg) { return automation::scroll(dlg, id, sc, n); };
     } else if (in_dialog && cmd == "expect") {
       if (!parse_int(a, id)) return refuse("\"expect\" needs a control id and the text");
@@ -366,7 +386,8 @@ class Parser {
         return true;
       };
     } else if (in_dialog && cmd == "expect-checked") {
-      if (!parse_int(a, id) || (b != "0" && b != "1")) return refuse("\"expect-checked\" needs a control id and 0 or 1");
+      if (!parse_int(a, id) || (b != "0" && b != "1"))
+        return refuse("\"expect-checked\" needs a control id and 0 or 1");
       const bool want = b == "1";
       const int line = s.line;
       const std::string what = s.what;
@@ -473,8 +494,14 @@ void set_quit_handler(std::function<void(int)> handler) {
   state().quit = handler ? std::move(handler) : [](int code) { post_quit(code); };
 }
 
-int failures() { return state().failures; }
-bool running() { return state().running; }
-bool finished() { return state().finished; }
+int failures() {
+  return state().failures;
+}
+bool running() {
+  return state().running;
+}
+bool finished() {
+  return state().finished;
+}
 
 }  // namespace ui::script

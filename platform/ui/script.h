@@ -37,8 +37,8 @@ bool add_line(const std::string& word, LineHandler handler);
 // How "quit" ends the program (default: post_quit(code)).
 void set_quit_handler(std::function<void(int code)> handler);
 
-int failures();     // expectations that did not hold and actions that could not be done
-bool running();     // started and not yet through its last line
-bool finished();    // through its last line
+int failures();   // expectations that did not hold and actions that could not be done
+bool running();   // started and not yet through its last line
+bool finished();  // through its last line
 
 }  // namespace ui::script

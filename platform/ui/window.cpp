@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/ui/drawing_area.h"
-#include "platform/ui/window_impl.h"
 #include "platform/ui/window_dc.h"
+#include "platform/ui/window_impl.h"
 
 namespace ui {
 namespace detail {
@@ -36,7 +36,9 @@ WindowRec* rec(Window w) {
   return it == table().end() ? nullptr : &it->second;
 }
 
-Window new_handle() { return g_next_handle++; }
+Window new_handle() {
+  return g_next_handle++;
+}
 
 WindowRec& register_window(Window h) {
   WindowRec& r = table()[h];
@@ -44,7 +46,9 @@ WindowRec& register_window(Window h) {
   return r;
 }
 
-void tag_widget(QWidget* w, Window h) { w->setProperty("quotix_window", QVariant::fromValue<uint>(h)); }
+void tag_widget(QWidget* w, Window h) {
+  w->setProperty("quotix_window", QVariant::fromValue<uint>(h));
+}
 
 std::uint32_t flags_of(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
   std::uint32_t f = 0;
@@ -128,7 +132,9 @@ void ClientWidget::mouse(Msg m, QMouseEvent* e) {
   g_last_mouse_y = p.y();
   route_mouse(handle_, m, flags_of(e->modifiers(), e->buttons()), p.x(), p.y());
 }
-void ClientWidget::mouseMoveEvent(QMouseEvent* e) { mouse(Msg::MouseMove, e); }
+void ClientWidget::mouseMoveEvent(QMouseEvent* e) {
+  mouse(Msg::MouseMove, e);
+}
 void ClientWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) mouse(Msg::LButtonDown, e);
 }
@@ -147,8 +153,12 @@ void ClientWidget::keyPressEvent(QKeyEvent* e) {
   }
   send_message(handle_, Msg::Char, static_cast<WParam>(ch), static_cast<LParam>(flags));
 }
-void ClientWidget::focusInEvent(QFocusEvent*) { send_message(handle_, Msg::SetFocus); }
-void ClientWidget::focusOutEvent(QFocusEvent*) { send_message(handle_, Msg::KillFocus); }
+void ClientWidget::focusInEvent(QFocusEvent*) {
+  send_message(handle_, Msg::SetFocus);
+}
+void ClientWidget::focusOutEvent(QFocusEvent*) {
+  send_message(handle_, Msg::KillFocus);
+}
 
 namespace {
 // The frame of a top-level window: its close box becomes the Close message.
@@ -173,8 +183,12 @@ void collect_children(Window w, std::vector<Window>& out) {
 }
 }  // namespace
 
-int last_mouse_x() { return g_last_mouse_x; }
-int last_mouse_y() { return g_last_mouse_y; }
+int last_mouse_x() {
+  return g_last_mouse_x;
+}
+int last_mouse_y() {
+  return g_last_mouse_y;
+}
 
 }  // namespace detail
 
@@ -253,7 +267,9 @@ WindowProc set_window_proc(Window w, WindowProc proc) {
   return proc;
 }
 
-bool is_window(Window w) { return rec(w) != nullptr; }
+bool is_window(Window w) {
+  return rec(w) != nullptr;
+}
 Window parent_of(Window w) {
   WindowRec* r = rec(w);
   return r ? r->parent : 0;
@@ -355,7 +371,9 @@ bool set_focus(Window w) {
   return true;
 }
 
-Window focus_window() { return window_of(QApplication::focusWidget()); }
+Window focus_window() {
+  return window_of(QApplication::focusWidget());
+}
 
 bool invalidate(Window w) {
   WindowRec* x = rec(w);
@@ -410,8 +428,9 @@ std::intptr_t user_data(Window w) {
 Cursor set_cursor(Cursor c) {
   const Cursor old = g_cursor;
   g_cursor = c;
-  const Qt::CursorShape shape =
-      c == Cursor::Hourglass ? Qt::WaitCursor : c == Cursor::Cross ? Qt::CrossCursor : Qt::ArrowCursor;
+  const Qt::CursorShape shape = c == Cursor::Hourglass ? Qt::WaitCursor
+                                : c == Cursor::Cross   ? Qt::CrossCursor
+                                                       : Qt::ArrowCursor;
   if (!qApp) return old;
   if (c == Cursor::Arrow) {
     if (g_cursor_overridden) QApplication::restoreOverrideCursor();
@@ -425,7 +444,9 @@ Cursor set_cursor(Cursor c) {
   return old;
 }
 
-Cursor current_cursor() { return g_cursor; }
+Cursor current_cursor() {
+  return g_cursor;
+}
 
 Surface* surface_of(Window w) {
   WindowRec* r = rec(w);

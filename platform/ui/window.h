@@ -26,18 +26,18 @@ using LParam = std::intptr_t;
 
 // Message numbers. Program-defined messages start at User (0x400): user_message(n).
 enum class Msg : std::uint32_t {
-  Create = 1,        // lparam = the creation parameter of create_window
-  Destroy = 2,       // the window is about to go; its children are already gone
-  Size = 5,          // lparam = make_lparam(client width, client height)
-  SetFocus = 7,      // the window received the keyboard focus
+  Create = 1,    // lparam = the creation parameter of create_window
+  Destroy = 2,   // the window is about to go; its children are already gone
+  Size = 5,      // lparam = make_lparam(client width, client height)
+  SetFocus = 7,  // the window received the keyboard focus
   KillFocus = 8,
-  Paint = 15,        // draw with get_dc(window); the surface is shown after the procedure returns
-  Close = 16,        // close request (title bar, Escape in a dialog); default: destroy / end dialog 2
-  Char = 0x102,      // wparam = character code (Ctrl+A = 1), lparam = key flags
+  Paint = 15,          // draw with get_dc(window); the surface is shown after the procedure returns
+  Close = 16,          // close request (title bar, Escape in a dialog); default: destroy / end dialog 2
+  Char = 0x102,        // wparam = character code (Ctrl+A = 1), lparam = key flags
   InitDialog = 0x110,  // lparam = the dialog parameter of dialog_box; answer 1 to keep the focus choice
-  Command = 0x111,   // wparam = make_wparam(id, notification), lparam = the source control (0: menu)
-  Timer = 0x113,     // wparam = timer id
-  HScroll = 0x114,   // wparam = make_wparam(ScrollCode, thumb position), lparam = the scroll bar
+  Command = 0x111,     // wparam = make_wparam(id, notification), lparam = the source control (0: menu)
+  Timer = 0x113,       // wparam = timer id
+  HScroll = 0x114,     // wparam = make_wparam(ScrollCode, thumb position), lparam = the scroll bar
   VScroll = 0x115,
   EnterIdle = 0x121,  // to a modal dialog's owner: wparam = IdleSource, lparam = the dialog or 0
   MouseMove = 0x200,  // wparam = key flags, lparam = make_lparam(x, y) in client pixels
@@ -46,7 +46,9 @@ enum class Msg : std::uint32_t {
   LButtonDblClk = 0x203,
   User = 0x400,
 };
-constexpr Msg user_message(std::uint32_t n) { return static_cast<Msg>(0x400 + n); }
+constexpr Msg user_message(std::uint32_t n) {
+  return static_cast<Msg>(0x400 + n);
+}
 
 // Key flags of mouse and character messages (wparam of mouse messages, lparam of Char).
 enum KeyFlag : std::uint32_t { kLeftButton = 1, kShift = 4, kCtrl = 8 };
@@ -76,7 +78,7 @@ enum class Notify : std::uint16_t {
   EditChange = 5,     // drop-down lists with edit: the user typed
   SetFocus = 6,
   KillFocus = 7,
-  ErrSpace = 8,       // multi-line edit: the text cannot grow
+  ErrSpace = 8,  // multi-line edit: the text cannot grow
 };
 
 constexpr WParam make_wparam(unsigned low, unsigned high) {
@@ -85,14 +87,26 @@ constexpr WParam make_wparam(unsigned low, unsigned high) {
 constexpr LParam make_lparam(int low, int high) {
   return static_cast<LParam>(static_cast<std::uint32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
 }
-constexpr unsigned low_word(std::uintptr_t v) { return static_cast<unsigned>(v & 0xFFFFu); }
-constexpr unsigned high_word(std::uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFFu); }
+constexpr unsigned low_word(std::uintptr_t v) {
+  return static_cast<unsigned>(v & 0xFFFFu);
+}
+constexpr unsigned high_word(std::uintptr_t v) {
+  return static_cast<unsigned>((v >> 16) & 0xFFFFu);
+}
 // Signed coordinates out of a mouse lparam.
-constexpr int x_of(LParam lp) { return static_cast<std::int16_t>(lp & 0xFFFF); }
-constexpr int y_of(LParam lp) { return static_cast<std::int16_t>((lp >> 16) & 0xFFFF); }
+constexpr int x_of(LParam lp) {
+  return static_cast<std::int16_t>(lp & 0xFFFF);
+}
+constexpr int y_of(LParam lp) {
+  return static_cast<std::int16_t>((lp >> 16) & 0xFFFF);
+}
 // Parts of a Command message.
-constexpr int command_id(WParam wp) { return static_cast<int>(low_word(wp)); }
-constexpr Notify command_code(WParam wp) { return static_cast<Notify>(high_word(wp)); }
+constexpr int command_id(WParam wp) {
+  return static_cast<int>(low_word(wp));
+}
+constexpr Notify command_code(WParam wp) {
+  return static_cast<Notify>(high_word(wp));
+}
 
 // A window procedure. Dialog procedures answer 1 for a message they handled and 0 to leave it to the
 // dialog's default handling; for other windows the answer goes back to the sender, and a procedure
@@ -105,9 +119,9 @@ struct Rect {
 
 // Window styles of create_window (bits).
 enum WindowStyle : std::uint32_t {
-  kBorder = 1,      // a thin frame (child windows)
-  kDisabled = 2,    // takes no input
-  kHidden = 4,      // created hidden (top-level windows are shown by show_window)
+  kBorder = 1,    // a thin frame (child windows)
+  kDisabled = 2,  // takes no input
+  kHidden = 4,    // created hidden (top-level windows are shown by show_window)
 };
 
 // Creates a window. parent 0 makes a top-level window (a frame with a client area of rect's size,

@@ -3,13 +3,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -135,9 +135,10 @@ class UiMenus : public UiAutomation {
  protected:
   void SetUp() override {
     UiAutomation::SetUp();
-    ui::register_menu({"TestMenu",
-                       {{"&File", 0, 0, {{"&Open...", 110}, {"", 0, ui::kSeparator}, {"E&xit", 104}}},
-                        {"&Edit", 0, 0, {{"&Paste\tShift+Ins", 612, ui::kGrayed}, {"&Auto", 810, ui::kChecked}}}}});
+    ui::register_menu(
+        {"TestMenu",
+         {{"&File", 0, 0, {{"&Open...", 110}, {"", 0, ui::kSeparator}, {"E&xit", 104}}},
+          {"&Edit", 0, 0, {{"&Paste\tShift+Ins", 612, ui::kGrayed}, {"&Auto", 810, ui::kChecked}}}}});
     ui::register_menu({"scanal", {{"", 0, 0, {{"Movers", 504}, {"Current", 501}, {"Prediction", 502}}}}});
     main = ui::create_window(
         [this](Window, Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
@@ -192,7 +193,8 @@ TEST_F(UiMenus, AnOpenMenuBarMenuSendsMenuIdleNotifications) {
       },
       "Helper", {0, 0, 10, 10});
   ui::set_window_proc(main, [&](Window, Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
-    if (m == Msg::EnterIdle && wp == static_cast<ui::WParam>(ui::IdleSource::Menu) && lp == 0 && ++menu_idles == 1) {
+    if (m == Msg::EnterIdle && wp == static_cast<ui::WParam>(ui::IdleSource::Menu) && lp == 0 &&
+        ++menu_idles == 1) {
       file_menu->hide();
       ui::post_quit(4);
     }
@@ -316,8 +318,9 @@ TEST_F(UiAutomation, ClipboardKeepsTextAndRegisteredFormats) {
 
 TEST_F(UiAutomation, CaptureWritesAPngOfTheWindow) {
   QTemporaryDir dir;
-  const Window w = ui::create_window([](Window w, Msg m, ui::WParam wp, ui::LParam lp) { return ui::default_window_proc(w, m, wp, lp); },
-                                     "Cap", {0, 0, 120, 80});
+  const Window w = ui::create_window(
+      [](Window w, Msg m, ui::WParam wp, ui::LParam lp) { return ui::default_window_proc(w, m, wp, lp); },
+      "Cap", {0, 0, 120, 80});
   ui::show_window(w, true);
   const std::string path = dir.filePath("w.png").toStdString();
   ASSERT_TRUE(automation::capture_png(w, path));

@@ -22,7 +22,9 @@ struct Note {
   int id;
   int code;  // notification or scroll code
   int pos;   // scroll thumb
-  bool operator==(const Note& o) const { return msg == o.msg && id == o.id && code == o.code && pos == o.pos; }
+  bool operator==(const Note& o) const {
+    return msg == o.msg && id == o.id && code == o.code && pos == o.pos;
+  }
 };
 std::ostream& operator<<(std::ostream& os, const Note& n) {
   return os << "{" << static_cast<int>(n.msg) << "," << n.id << "," << n.code << "," << n.pos << "}";
@@ -128,8 +130,9 @@ TEST_F(UiControls, CheckBoxesToggleAndRadioButtonsClearTheirGroupOnly) {
   });
   EXPECT_EQ(checked, std::vector<bool>({true, false, true, true}));
   const std::vector<Note> want = {
-      {Msg::Command, 103, 0, 0}, {Msg::Command, 103, 0, 0}, {Msg::Command, 103, 0, 0}, {Msg::Command, 106, 0, 0},
-      {Msg::Command, 104, 0, 0}, {Msg::Command, 105, 0, 0}, {Msg::Command, 105, 0, 0}, {Msg::Command, 1, 0, 0},
+      {Msg::Command, 103, 0, 0}, {Msg::Command, 103, 0, 0}, {Msg::Command, 103, 0, 0},
+      {Msg::Command, 106, 0, 0}, {Msg::Command, 104, 0, 0}, {Msg::Command, 105, 0, 0},
+      {Msg::Command, 105, 0, 0}, {Msg::Command, 1, 0, 0},
   };
   EXPECT_EQ(notes, want);
 }
@@ -142,8 +145,8 @@ TEST_F(UiControls, ListsKeepSortedOrderFindByPrefixAndNotifyOnlyTheUsersChoice) 
     int want;
   };
   // Sorted without regard to case: Apple, apricot, banana, pear.
-  const Find finds[] = {{"ap", -1, 0}, {"AP", 0, 1}, {"ap", 1, 0} /* wraps round */, {"PE", -1, 3},
-                        {"x", -1, -1}, {"", 2, 3}};
+  const Find finds[] = {{"ap", -1, 0}, {"AP", 0, 1},  {"ap", 1, 0} /* wraps round */,
+                        {"PE", -1, 3}, {"x", -1, -1}, {"", 2, 3}};
   run([&](Window dlg) {
     const Window list = ui::item(dlg, 107);
     for (int i = 0; i < ui::list_count(list); ++i) texts.push_back(ui::list_text(list, i));
@@ -195,9 +198,12 @@ TEST_F(UiControls, ScrollBarsReportActionsAndLeaveTheThumbToTheProgram) {
   EXPECT_EQ(max, 30);
   const int end = static_cast<int>(ui::ScrollCode::EndScroll);
   const std::vector<Note> want = {
-      {Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::LineDown), 10}, {Msg::VScroll, 109, end, 0},
-      {Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::PageUp), 10},   {Msg::VScroll, 109, end, 0},
-      {Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::ThumbPosition), 25}, {Msg::VScroll, 109, end, 0},
+      {Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::LineDown), 10},
+      {Msg::VScroll, 109, end, 0},
+      {Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::PageUp), 10},
+      {Msg::VScroll, 109, end, 0},
+      {Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::ThumbPosition), 25},
+      {Msg::VScroll, 109, end, 0},
       {Msg::Command, 1, 0, 0},
   };
   EXPECT_EQ(notes, want);

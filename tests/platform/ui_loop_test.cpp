@@ -101,18 +101,17 @@ TEST(UiLoop, IdleNotificationsDriveAModalJobPacedByTheTimer) {
   ASSERT_TRUE(ui::set_timer(pump.main, 1, 15));
   int steps = 0;
   const uint32_t start = platform::now_ms();
-  const ui::LParam result = ui::dialog_box(
-      progress_template("WAITING"), pump.main,
-      [&](Window dlg, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
-        if (m == Msg::InitDialog) return 1;
-        if (m == Msg::Command && ui::command_id(wp) == kStep) {
-          ++steps;
-          ui::set_item_text(dlg, 101, std::to_string(steps));
-          if (steps == 100) ui::end_dialog(dlg, 77);
-          return 1;
-        }
-        return 0;
-      });
+  const ui::LParam result = ui::dialog_box(progress_template("WAITING"), pump.main,
+                                           [&](Window dlg, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+                                             if (m == Msg::InitDialog) return 1;
+                                             if (m == Msg::Command && ui::command_id(wp) == kStep) {
+                                               ++steps;
+                                               ui::set_item_text(dlg, 101, std::to_string(steps));
+                                               if (steps == 100) ui::end_dialog(dlg, 77);
+                                               return 1;
+                                             }
+                                             return 0;
+                                           });
   EXPECT_EQ(result, 77);
   EXPECT_EQ(steps, 100);
   EXPECT_EQ(pump.idles, 100);
@@ -207,7 +206,8 @@ TEST(UiLoop, TimersKeepTheirPeriodsAndStopWhenKilled) {
         return 0;
       });
   EXPECT_EQ(r, 9);
-  const std::vector<std::pair<int, uint32_t>> want = {{1, 5}, {1, 10}, {1, 15}, {1, 20}, {2, 20}, {2, 40}, {2, 60}};
+  const std::vector<std::pair<int, uint32_t>> want = {{1, 5},  {1, 10}, {1, 15}, {1, 20},
+                                                      {2, 20}, {2, 40}, {2, 60}};
   EXPECT_EQ(ticks, want);
 }
 
@@ -236,13 +236,14 @@ TEST(UiLoop, RunForPassesFakeTimeTimerByTimerAndStopsOnQuit) {
 }
 
 TEST(UiLoop, UnhandledCloseEndsADialogWithCancel) {
-  const ui::LParam r = ui::dialog_box(progress_template("CLOSE"), 0, [](Window dlg, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
-    if (m == Msg::InitDialog) {
-      ui::post_message(dlg, Msg::Close);
-      return 1;
-    }
-    return 0;
-  });
+  const ui::LParam r = ui::dialog_box(progress_template("CLOSE"), 0,
+                                      [](Window dlg, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
+                                        if (m == Msg::InitDialog) {
+                                          ui::post_message(dlg, Msg::Close);
+                                          return 1;
+                                        }
+                                        return 0;
+                                      });
   EXPECT_EQ(r, 2);
 }
 
@@ -275,13 +276,18 @@ TEST(UiLoop, EnterAndEscapeInADialogBecomeItsButtonsCommands) {
 
 TEST(UiLoop, DialogEndedDuringInitNeverRunsAndUnknownTemplateFails) {
   int timer_msgs = 0;
-  const ui::LParam r = ui::dialog_box(progress_template("SHORT"), 0, [&](Window dlg, Msg m, ui::WParam, ui::LParam p) -> ui::LParam {
-    if (m == Msg::InitDialog) ui::end_dialog(dlg, p + 1);
-    if (m == Msg::Timer) ++timer_msgs;
-    return 1;
-  }, 41);
+  const ui::LParam r = ui::dialog_box(
+      progress_template("SHORT"), 0,
+      [&](Window dlg, Msg m, ui::WParam, ui::LParam p) -> ui::LParam {
+        if (m == Msg::InitDialog) ui::end_dialog(dlg, p + 1);
+        if (m == Msg::Timer) ++timer_msgs;
+        return 1;
+      },
+      41);
   EXPECT_EQ(r, 42);
-  EXPECT_EQ(ui::dialog_box("NO SUCH DIALOG", 0, [](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }), -1);
+  EXPECT_EQ(ui::dialog_box("NO SUCH DIALOG", 0,
+                           [](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }),
+            -1);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(UiPlatformInit, OffscreenOnlyWithoutADisplayOrAChosenPlatform) {
       {"Wayland display", nullptr, "wayland-0", nullptr, nullptr},
       {"platform chosen", nullptr, nullptr, "xcb", "xcb"},
   };
-  SavedEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), platform("QT_QPA_PLATFORM"), runtime("XDG_RUNTIME_DIR");
+  SavedEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), platform("QT_QPA_PLATFORM"),
+      runtime("XDG_RUNTIME_DIR");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     display.set(c.display);

@@ -82,17 +82,18 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
     quit_code = code;
   });
   std::string error;
-  ASSERT_TRUE(ui::script::load_text("dialog FORM\n"
-                                    "  type 101 412.50\n"
-                                    "  select-text 102 ba\n"
-                                    "  expect 102 Banks\n"
-                                    "  expect 101 999\n"  // wrong on purpose
-                                    "  click 1\n"
-                                    "end\n"
-                                    "command 77\n"
-                                    "expect-box Stored 412.50/Banks\n"
-                                    "quit\n",
-                                    "form.script", error))
+  ASSERT_TRUE(
+      ui::script::load_text("dialog FORM\n"
+                            "  type 101 412.50\n"
+                            "  select-text 102 ba\n"
+                            "  expect 102 Banks\n"
+                            "  expect 101 999\n"  // wrong on purpose
+                            "  click 1\n"
+                            "end\n"
+                            "command 77\n"
+                            "expect-box Stored 412.50/Banks\n"
+                            "quit\n",
+                            "form.script", error))
       << error;
   ui::script::start(main);
   for (int i = 0; i < 100 && !ui::script::finished(); ++i) ui::process_pending();
@@ -109,16 +110,18 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
 TEST(UiScript, ProgramDefinedLinesRunWithTheirRestAndReportWhy) {
   std::vector<std::string> seen;
   EXPECT_FALSE(ui::script::add_line("click", [](Window, const std::string&, std::string&) { return true; }));
-  EXPECT_FALSE(ui::script::add_line("two words", [](Window, const std::string&, std::string&) { return true; }));
+  EXPECT_FALSE(
+      ui::script::add_line("two words", [](Window, const std::string&, std::string&) { return true; }));
   ASSERT_TRUE(ui::script::add_line("expect-status", [&](Window, const std::string& rest, std::string& why) {
     seen.push_back(rest);
     why = "status is \"Ready\"";
     return rest == "Ready";
   }));
-  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }, "Main",
-                                        {0, 0, 50, 50});
+  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; },
+                                        "Main", {0, 0, 50, 50});
   std::string error;
-  ASSERT_TRUE(ui::script::load_text("expect-status Ready\nexpect-status Loading Teletext Pages...\n", "ext", error))
+  ASSERT_TRUE(
+      ui::script::load_text("expect-status Ready\nexpect-status Loading Teletext Pages...\n", "ext", error))
       << error;
   ui::script::start(main);
   for (int i = 0; i < 50 && !ui::script::finished(); ++i) ui::process_pending();
@@ -129,10 +132,11 @@ TEST(UiScript, ProgramDefinedLinesRunWithTheirRestAndReportWhy) {
 
 TEST(UiScript, ADialogBlockWhoseDialogNeverOpensFails) {
   ui::automation::reset();
-  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }, "Main",
-                                        {0, 0, 50, 50});
+  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; },
+                                        "Main", {0, 0, 50, 50});
   std::string error;
-  ASSERT_TRUE(ui::script::load_text("dialog NEVER\n  click 1\nend\ncommand 5\n", "never.script", error)) << error;
+  ASSERT_TRUE(ui::script::load_text("dialog NEVER\n  click 1\nend\ncommand 5\n", "never.script", error))
+      << error;
   ui::script::start(main);
   for (int i = 0; i < 50 && !ui::script::finished(); ++i) ui::process_pending();
   EXPECT_TRUE(ui::script::finished());

@@ -61,7 +61,8 @@ TEST(UiWindowPaint, DrawingAreasReportTheMouseToTheirProcedureOrTheirDialog) {
   std::vector<Heard> heard;
   ui::Rect area_rect;
   bool area_has_surface = false;
-  ui::DialogTemplate t{"CHART", "Chart", 200, 120, {{ui::ControlKind::DrawingArea, 300, "", {10, 10, 150, 80}}}};
+  ui::DialogTemplate t{
+      "CHART", "Chart", 200, 120, {{ui::ControlKind::DrawingArea, 300, "", {10, 10, 150, 80}}}};
   ui::automation::reset();
   ui::automation::on_dialog("CHART", [&](Window dlg) {
     const Window area = ui::item(dlg, 300);

@@ -24,7 +24,8 @@ Window g_main = 0;
 int g_state = 0;  // nonzero while the progress dialog wants steps
 
 void register_resources() {
-  ui::register_menu({"DemoMenu", {{"&File", 0, 0, {{"&Sample...", kSample}, {"", 0, ui::kSeparator}, {"E&xit", kExit}}}}});
+  ui::register_menu(
+      {"DemoMenu", {{"&File", 0, 0, {{"&Sample...", kSample}, {"", 0, ui::kSeparator}, {"E&xit", kExit}}}}});
   ui::register_dialog({"SAMPLE",
                        "Sample",
                        180,
