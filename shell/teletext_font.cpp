@@ -1,0 +1,456 @@
+// The teletext font: mosaic cells, the TrueType data made from them, and teletext row drawing.
+#include "shell/teletext_font.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shell/dialog_helpers.h"
+
+namespace {
+
+// Metrics of the text face in its units, so that mosaics keep its pitch and line height.
+constexpr int kUnitsPerEm = 2048;
+constexpr int kAdvance = 1233;
+constexpr int kAscender = 1901;
+constexpr int kDescender = -483;
+constexpr int kMosaicGlyphs = kLastMosaicGlyph - kFirstMosaicGlyph + 1;  // 64
+constexpr int kGlyphs = 1 + kMosaicGlyphs;                               // .notdef, then 0x80..0xBF
+
+// Big-endian writers of the font tables.
+struct Bytes {
+  std::vector<uint8_t> b;
+  void u8(unsigned v) { b.push_back(static_cast<uint8_t>(v)); }
+  void u16(unsigned v) {
+    u8(v >> 8);
+    u8(v);
+  }
+  void s16(int v) { u16(static_cast<unsigned>(v) & 0xFFFFu); }
+  void u32(uint32_t v) {
+    u16(v >> 16);
+    u16(v & 0xFFFFu);
+  }
+  void zeros(size_t n) { b.insert(b.end(), n, 0); }
+  void pad4() {
+    while (b.size() % 4) u8(0);
+  }
+  void put_u32(size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+  }
+};
+
+uint32_t checksum(const std::vector<uint8_t>& data) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i < data.size(); i += 4) {
+    uint32_t word = 0;
+    for (size_t k = 0; k < 4; ++k) word = (word << 8) | (i + k < data.size() ? data[i + k] : 0);
+    sum += word;
+  }
+  return sum;
+}
+
+// One glyph's outline: a clockwise rectangle per lit cell, in font units.
+std::vector<uint8_t> glyph_outline(int code, int& x_min, int& x_max) {
+  std::vector<std::array<int, 4>> rects;  // x0, y0 (bottom), x1, y1 (top)
+  int xs[3], ys[4];
+  mosaic_cell_edges(kAdvance, kAscender - kDescender, xs, ys);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (mosaic_cell_lit(code, r, c))
+        rects.push_back({xs[c], kAscender - ys[r + 1], xs[c + 1], kAscender - ys[r]});
+  x_min = 0;
+  x_max = 0;
+  Bytes g;
+  if (rects.empty()) return g.b;
+  int y_min = kAscender, y_max = kDescender;
+  x_min = kAdvance;
+  for (const auto& q : rects) {
+    x_min = std::min(x_min, q[0]);
+    y_min = std::min(y_min, q[1]);
+    x_max = std::max(x_max, q[2]);
+    y_max = std::max(y_max, q[3]);
+  }
+  g.s16(static_cast<int>(rects.size()));
+  g.s16(x_min);
+  g.s16(y_min);
+  g.s16(x_max);
+  g.s16(y_max);
+  for (size_t i = 0; i < rects.size(); ++i) g.u16(static_cast<unsigned>(4 * i + 3));
+  g.u16(0);                                                  // no instructions
+  for (size_t i = 0; i < 4 * rects.size(); ++i) g.u8(0x01);  // on-curve points, 16-bit deltas
+  std::vector<std::pair<int, int>> pts;
+  for (const auto& q : rects) {
+    pts.push_back({q[0], q[1]});
+    pts.push_back({q[0], q[3]});
+    pts.push_back({q[2], q[3]});
+    pts.push_back({q[2], q[1]});
+  }
+  int last = 0;
+  for (const auto& p : pts) {
+    g.s16(p.first - last);
+    last = p.first;
+  }
+  last = 0;
+  for (const auto& p : pts) {
+    g.s16(p.second - last);
+    last = p.second;
+  }
+  return g.b;
+}
+
+void name_table(Bytes& t) {
+  const std::pair<int, std::string> names[] = {
+      {1, kTeletextFamily}, {2, "Regular"}, {4, kTeletextFamily}, {6, "QuotixTeletext"}};
+  const int count = 4;
+  t.u16(0);
+  t.u16(count);
+  t.u16(6 + 12 * count);
+  unsigned offset = 0;
+  for (const auto& n : names) {
+    t.u16(3);
+    t.u16(1);
+    t.u16(0x409);
+    t.u16(static_cast<unsigned>(n.first));
+    t.u16(static_cast<unsigned>(2 * n.second.size()));
+    t.u16(offset);
+    offset += static_cast<unsigned>(2 * n.second.size());
+  }
+  for (const auto& n : names)
+    for (char c : n.second) t.u16(static_cast<unsigned char>(c));
+}
+
+}  // namespace
+
+bool mosaic_cell_lit(int code, int row, int column) {
+  if (!is_mosaic_glyph(code) || row < 0 || row > 2 || column < 0 || column > 1) return false;
+  return ((code - kFirstMosaicGlyph) >> (2 * row + column)) & 1;
+}
+
+int mosaic_glyph_for(int page_code) {
+  if (page_code >= 0x20 && page_code <= 0x3F) return page_code + 0x60;
+  if (page_code >= 0x60 && page_code <= 0x7F) return page_code + 0x40;
+  return page_code;
+}
+
+void mosaic_cell_edges(int w, int h, int xs[3], int ys[4]) {
+  xs[0] = 0;
+  xs[1] = (w + 1) / 2;
+  xs[2] = w;
+  for (int k = 0; k < 4; ++k) ys[k] = (h * k + 1) / 3;
+}
+
+QImage mosaic_glyph_image(int code, int w, int h, ui::Colour fg, ui::Colour bg) {
+  QImage img(w > 0 ? w : 1, h > 0 ? h : 1, QImage::Format_RGB32);
+  img.fill(ui::to_qcolor(bg));
+  int xs[3], ys[4];
+  mosaic_cell_edges(img.width(), img.height(), xs, ys);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c)
+      if (mosaic_cell_lit(code, r, c))
+        for (int y = ys[r]; y < ys[r + 1]; ++y)
+          for (int x = xs[c]; x < xs[c + 1]; ++x) img.setPixel(x, y, ui::to_pixel(fg));
+  return img;
+}
+
+QByteArray build_teletext_font_data() {
+  // Glyphs and their places.
+  Bytes glyf, loca, hmtx;
+  int font_x_max = 0;
+  for (int g = 0; g < kGlyphs; ++g) {
+    loca.u32(static_cast<uint32_t>(glyf.b.size()));
+    int x_min = 0, x_max = 0;
+    const std::vector<uint8_t> outline =
+        g == 0 ? std::vector<uint8_t>() : glyph_outline(kFirstMosaicGlyph + g - 1, x_min, x_max);
+    glyf.b.insert(glyf.b.end(), outline.begin(), outline.end());
+    glyf.pad4();
+    font_x_max = std::max(font_x_max, x_max);
+    hmtx.u16(kAdvance);
+    hmtx.s16(x_min);
+  }
+  loca.u32(static_cast<uint32_t>(glyf.b.size()));
+
+  Bytes head;
+  head.u32(0x00010000);
+  head.u32(0x00010000);
+  head.u32(0);  // checksum adjustment, set at the end
+  head.u32(0x5F0F3CF5);
+  head.u16(0x000B);
+  head.u16(kUnitsPerEm);
+  head.zeros(16);  // created, modified
+  head.s16(0);
+  head.s16(kDescender);
+  head.s16(kAdvance);
+  head.s16(kAscender);
+  head.u16(0);  // mac style
+  head.u16(8);  // smallest readable size
+  head.s16(2);
+  head.s16(1);  // long offsets in loca
+  head.s16(0);
+
+  Bytes hhea;
+  hhea.u32(0x00010000);
+  hhea.s16(kAscender);
+  hhea.s16(kDescender);
+  hhea.s16(0);
+  hhea.u16(kAdvance);
+  hhea.s16(0);
+  hhea.s16(0);
+  hhea.s16(font_x_max);
+  hhea.s16(1);
+  hhea.s16(0);
+  hhea.s16(0);
+  hhea.zeros(8);
+  hhea.s16(0);
+  hhea.u16(kGlyphs);
+
+  Bytes maxp;
+  maxp.u32(0x00010000);
+  maxp.u16(kGlyphs);
+  maxp.u16(24);  // points: 6 rectangles of 4
+  maxp.u16(6);
+  maxp.u16(0);
+  maxp.u16(0);
+  maxp.u16(2);
+  maxp.zeros(18);
+
+  // One format-4 subtable mapping U+0080..U+00BF to glyphs 1..64, for both Unicode encodings.
+  Bytes cmap;
+  cmap.u16(0);
+  cmap.u16(2);
+  cmap.u16(0);
+  cmap.u16(3);
+  cmap.u32(20);
+  cmap.u16(3);
+  cmap.u16(1);
+  cmap.u32(20);
+  cmap.u16(4);
+  cmap.u16(32);
+  cmap.u16(0);
+  cmap.u16(4);  // two segments
+  cmap.u16(4);
+  cmap.u16(1);
+  cmap.u16(0);
+  cmap.u16(kLastMosaicGlyph);
+  cmap.u16(0xFFFF);
+  cmap.u16(0);
+  cmap.u16(kFirstMosaicGlyph);
+  cmap.u16(0xFFFF);
+  cmap.s16(1 - kFirstMosaicGlyph);
+  cmap.s16(1);
+  cmap.u16(0);
+  cmap.u16(0);
+
+  Bytes os2;
+  os2.u16(4);
+  os2.s16(kAdvance);
+  os2.u16(400);
+  os2.u16(5);
+  os2.u16(0);
+  for (int v : {1331, 1433, 0, 286, 1331, 1433, 0, 983, 102, 530}) os2.s16(v);
+  os2.s16(0);
+  const uint8_t panose[10] = {2, 11, 6, 9, 3, 8, 4, 2, 2, 4};  // proportion 9: monospaced
+  for (uint8_t p : panose) os2.u8(p);
+  os2.u32(0x00000003);  // Basic Latin, Latin-1 Supplement
+  os2.u32(0);
+  os2.u32(0);
+  os2.u32(0);
+  for (char c : std::string("QTIX")) os2.u8(static_cast<unsigned char>(c));
+  os2.u16(0x0040);
+  os2.u16(kFirstMosaicGlyph);
+  os2.u16(kLastMosaicGlyph);
+  os2.s16(kAscender);
+  os2.s16(kDescender);
+  os2.s16(0);
+  os2.u16(kAscender);
+  os2.u16(-kDescender);
+  os2.u32(1);  // Latin 1 code page
+  os2.u32(0);
+  os2.s16(1120);
+  os2.s16(1493);
+  os2.u16(0);
+  os2.u16(0x20);
+  os2.u16(1);
+
+  Bytes name;
+  name_table(name);
+
+  Bytes post;
+  post.u32(0x00030000);
+  post.u32(0);
+  post.s16(-200);
+  post.s16(100);
+  post.u32(1);  // fixed pitch
+  post.zeros(16);
+
+  struct Table {
+    const char* tag;
+    std::vector<uint8_t>* data;
+  };
+  Table tables[] = {{"OS/2", &os2.b},  {"cmap", &cmap.b}, {"glyf", &glyf.b}, {"head", &head.b},
+                    {"hhea", &hhea.b}, {"hmtx", &hmtx.b}, {"loca", &loca.b}, {"maxp", &maxp.b},
+                    {"name", &name.b}, {"post", &post.b}};
+  const unsigned n = sizeof tables / sizeof tables[0];
+  Bytes font;
+  font.u32(0x00010000);
+  font.u16(n);
+  font.u16(128);  // search range: 16 x the largest power of 2 not above n (8)
+  font.u16(3);
+  font.u16(16 * n - 128);
+  uint32_t offset = 12 + 16 * n;
+  size_t head_offset = 0;
+  for (const Table& t : tables) {
+    for (int i = 0; i < 4; ++i) font.u8(static_cast<unsigned char>(t.tag[i]));
+    font.u32(checksum(*t.data));
+    font.u32(offset);
+    font.u32(static_cast<uint32_t>(t.data->size()));
+    if (std::string(t.tag) == "head") head_offset = offset;
+    offset += static_cast<uint32_t>((t.data->size() + 3) / 4 * 4);
+  }
+  for (const Table& t : tables) {
+    font.b.insert(font.b.end(), t.data->begin(), t.data->end());
+    font.pad4();
+  }
+  font.put_u32(head_offset + 8, 0xB1B0AFBAu - checksum(font.b));
+  return QByteArray(reinterpret_cast<const char*>(font.b.data()), static_cast<qsizetype>(font.b.size()));
+}
+
+bool install_teletext_font() {
+  static int id = -2;
+  if (id == -2) {
+    id = QFontDatabase::addApplicationFontFromData(build_teletext_font_data());
+    if (id < 0) alert("datafile problem");
+  }
+  return id >= 0;
+}
+
+QFont teletext_qfont(int pixel_height) {
+  QFont f;
+  f.setFamilies(QStringList{kTeletextFamily, kTeletextTextFace});
+  f.setStyleHint(QFont::Monospace);
+  f.setFixedPitch(true);
+  f.setPixelSize(pixel_height > 0 ? pixel_height : 13);
+  return f;
+}
+
+bool apply_text_window_font(ui::Window text_window) {
+  QWidget* w = ui::widget_of(text_window);
+  if (w == nullptr) return false;
+  w->setFont(teletext_qfont(13));
+  return true;
+}
+
+ui::Colour teletext_colour(int index) {
+  static const ui::Colour kPalette[8] = {ui::rgb(0, 0, 0),     ui::rgb(255, 0, 0),    ui::rgb(0, 255, 0),
+                                         ui::rgb(255, 255, 0), ui::rgb(0, 0, 255),    ui::rgb(255, 0, 255),
+                                         ui::rgb(0, 255, 255), ui::rgb(255, 255, 255)};
+  return kPalette[index & 7];
+}
+
+void decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns]) {
+  ui::Colour fg = teletext_colour(7), bg = teletext_colour(0);
+  bool mosaic = false;
+  for (int i = 0; i < kTeletextColumns; ++i) {
+    const uint8_t c = row[i];
+    uint8_t glyph = c;
+    if (c < 0x20 || c >= 0x80) {
+      if (c <= 0x07) {
+        mosaic = false;
+        fg = teletext_colour(c);
+      } else if (c >= 0x10 && c <= 0x17) {
+        mosaic = true;
+        fg = teletext_colour(c - 0x10);
+      } else if (c == 0x19 || c == 0x1A || c == 0x1E) {
+        mosaic = true;
+      } else if (c == 0x1C) {
+        bg = teletext_colour(0);
+      } else if (c == 0x1D) {
+        bg = fg;
+      } else if (c == 0x1F) {
+        mosaic = false;
+      }
+      glyph = ' ';
+    } else if (mosaic) {
+      glyph = static_cast<uint8_t>(mosaic_glyph_for(c));
+    }
+    out[i] = TeletextCell{glyph, fg, bg};
+  }
+}
+
+namespace {
+
+// The English teletext character set where it differs from ASCII, as UTF-8.
+const char* english_char(uint8_t c) {
+  switch (c) {
+    case 0x23:
+      return "\xC2\xA3";  // pound
+    case 0x5B:
+      return "\xE2\x86\x90";  // left arrow
+    case 0x5C:
+      return "\xC2\xBD";  // one half
+    case 0x5D:
+      return "\xE2\x86\x92";  // right arrow
+    case 0x5E:
+      return "\xE2\x86\x91";  // up arrow
+    case 0x5F:
+      return "#";
+    case 0x60:
+      return "\xE2\x80\x94";  // dash
+    case 0x7B:
+      return "\xC2\xBC";  // one quarter
+    case 0x7C:
+      return "\xE2\x80\x96";  // double bar
+    case 0x7D:
+      return "\xC2\xBE";  // three quarters
+    case 0x7E:
+      return "\xC3\xB7";  // divide
+    case 0x7F:
+      return "\xE2\x96\xA0";  // block
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+void draw_teletext_cells(ui::DC& dc, int x, int y, int cell_w, int cell_h, const TeletextCell* cells, int n) {
+  ui::Font f;
+  f.face = kTeletextTextFace;
+  f.height = cell_h;
+  f.pitch = ui::FontPitch::Fixed;
+  const ui::Font old_font = dc.select_font(f);
+  const ui::BackgroundMode old_mode = dc.set_background_mode(ui::BackgroundMode::Transparent);
+  const ui::Colour old_colour = dc.text_colour();
+  int xs[3], ys[4];
+  mosaic_cell_edges(cell_w, cell_h, xs, ys);
+  for (int i = 0; i < n; ++i) {
+    const TeletextCell& c = cells[i];
+    const int left = x + i * cell_w;
+    dc.fill_rect(left, y, left + cell_w, y + cell_h, c.bg);
+    if (is_mosaic_glyph(c.code)) {
+      for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 2; ++k)
+          if (mosaic_cell_lit(c.code, r, k))
+            dc.fill_rect(left + xs[k], y + ys[r], left + xs[k + 1], y + ys[r + 1], c.fg);
+      continue;
+    }
+    if (c.code <= 0x20 || c.code >= 0x80) continue;
+    const char* special = english_char(c.code);
+    const std::string text = special ? std::string(special) : std::string(1, static_cast<char>(c.code));
+    dc.set_text_colour(c.fg);
+    const QSize ext = dc.text_extent(text);
+    dc.text_out(left + (cell_w - ext.width()) / 2, y, text);
+  }
+  dc.set_text_colour(old_colour);
+  dc.set_background_mode(old_mode);
+  dc.select_font(old_font);
+}
+
+void draw_teletext_row(ui::DC& dc, int x, int y, int cell_w, int cell_h, const uint8_t* row) {
+  TeletextCell cells[kTeletextColumns];
+  decode_teletext_row(row, cells);
+  draw_teletext_cells(dc, x, y, cell_w, cell_h, cells, kTeletextColumns);
+}
