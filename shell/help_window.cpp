@@ -80,7 +80,7 @@ constexpr const char* kUsingHelp =
     "The names of menu commands in the help are written as Menu, Command: for example\r\n"
     "File, Save Data is the Save Data command of the File menu.\r\n";
 
-constexpr int kWidth = 640;
+constexpr int kWidth = 720;
 constexpr int kHeight = 480;
 constexpr int kButtonHeight = 26;
 
@@ -131,7 +131,7 @@ ui::Window make_help_window() {
   const ui::Window text =
       ui::create_control(w, ui::ControlKind::MultiEdit, kIdHelpText, "",
                          {0, kButtonHeight + 8, kWidth, kHeight - kButtonHeight - 8}, ui::kReadOnly);
-  ui::set_control_font(text, "DejaVu Sans Mono", 10);
+  ui::set_control_font(text, "DejaVu Sans Mono", 9);
   layout(w);
   return w;
 }

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/dialog_helpers.h"
-
 namespace {
 
 // Metrics of the text face in its units, so that mosaics keep its pitch and line height.
@@ -322,7 +320,6 @@ bool install_teletext_font() {
   static int id = -2;
   if (id == -2) {
     id = QFontDatabase::addApplicationFontFromData(build_teletext_font_data());
-    if (id < 0) alert("datafile problem");
   }
   return id >= 0;
 }
@@ -341,6 +338,21 @@ bool apply_text_window_font(ui::Window text_window) {
   if (w == nullptr) return false;
   w->setFont(teletext_qfont(13));
   return true;
+}
+
+std::string glyph_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
 }
 
 ui::Colour teletext_colour(int index) {

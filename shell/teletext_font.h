@@ -17,6 +17,8 @@
 #include <QFont>
 #include <QImage>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/ui/colour.h"
 #include "platform/ui/dc.h"
@@ -46,13 +48,16 @@ QImage mosaic_glyph_image(int code, int w, int h, ui::Colour fg, ui::Colour bg);
 
 // The TrueType font data of the mosaic glyphs (advance and line metrics those of the text face).
 QByteArray build_teletext_font_data();
-// Adds the font to the application's fonts (once); false when it cannot be made, in which case
-// "datafile problem" has been shown.
+// Adds the font to the application's fonts (once); false when it cannot be made (start-up then
+// shows "datafile problem").
 bool install_teletext_font();
 // The teletext font at a pixel height: the mosaic family first, the fixed text face for the rest.
 QFont teletext_qfont(int pixel_height);
 // Makes the teletext font the text window's font. False when the window is not a control.
 bool apply_text_window_font(ui::Window text_window);
+// A text of glyph codes (bytes, mosaics at 0x80..0xBF) in the form controls take: every byte from
+// 0x80 as the UTF-8 of the character of that number, which the font maps to its glyph.
+std::string glyph_text(std::string_view bytes);
 
 // One character cell: its glyph code (0x80..0xBF a mosaic, else a character drawn in the English
 // teletext set, where 0x23 is a pound sign and 0x5F a hash), its colours.

@@ -9,7 +9,6 @@
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "shell/startup_mode.h"
-#include "shell/teletext_font.h"
 #include "shell/time_file.h"
 #include "shell/tips.h"
 #include "shell/toolbar.h"
@@ -123,10 +122,6 @@ bool daily_hour_open(int hour, bool t2000) {
 }
 
 void TimerTick(ui::Window main) {
-  // The text window exists only after the main window's creation: it takes the teletext font
-  // at the first tick.
-  static bool font_given = false;
-  if (!font_given && ui::is_window(hwndTextWin)) font_given = apply_text_window_font(hwndTextWin);
   // 1.
   ++TimCnt;
   // 2. Once a second, and not in the second after a dialog was idle.

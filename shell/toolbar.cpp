@@ -262,7 +262,11 @@ void create_toolbar(ui::Window main) {
 }
 
 void install_toolbar() {
-  install_teletext_font();
+  // The teletext font is made at start-up once the store is loaded.
+  if (shell_hooks.init_fonts == nullptr)
+    shell_hooks.init_fonts = [](ui::Window) {
+      return install_teletext_font() && apply_text_window_font(hwndTextWin);
+    };
   shell_hooks.create_toolbar = create_toolbar;
   shell_hooks.timer_tick = TimerTick;
   shell_hooks.destroy = [](ui::Window) { remove_tip(); };

@@ -45,5 +45,6 @@ QImage toolbar_resource_bitmap(int resource);
 void create_toolbar(ui::Window main);
 
 // Connects the toolbar, the tips, the timer tick, the teletext font and the help to the main window
-// (its creation, timer and destroy hooks, and the help commands). Call once before it is created.
+// (its creation, timer, font and destroy hooks, and the help commands). Call once before it is
+// created.
 void install_toolbar();

@@ -14,6 +14,10 @@ TEST_F(HelpWindow, IndexShowsTheContentsAndUsingHelpItsOwnPage) {
   EXPECT_NE(contents.find("THE MENUS"), std::string::npos);
   EXPECT_NE(contents.find("Load Teletext 2000 + 400"), std::string::npos);
 
+  const char* dir = getenv("QUOTIX_BINARY_DIR");
+  ui::automation::wait_idle();
+  EXPECT_TRUE(ui::automation::capture_png(w, std::string(dir ? dir : ".") + "/help_window.png"));
+
   send_command(main_, 703);
   EXPECT_EQ(help_window(), w);  // the same window, at the other page
   EXPECT_NE(ui::get_item_text(w, kIdHelpText).find("USING HELP"), std::string::npos);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/capture.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/surface.h"
 #include "shell/teletext_font.h"
 
@@ -164,4 +166,32 @@ TEST(TeletextFont, SavesAScreenshotOfRows) {
   }
   const char* dir = getenv("QUOTIX_BINARY_DIR");
   EXPECT_TRUE(s.image().save(QString::fromStdString(std::string(dir ? dir : ".") + "/teletext_rows.png")));
+}
+
+TEST(TeletextFont, TheTextWindowShowsMosaicGlyphCodesAsBlocks) {
+  const ui::Window w = ui::create_window(
+      [](ui::Window, ui::Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }, "text", {0, 0, 300, 80});
+  ui::show_window(w, true);
+  const ui::Window edit = ui::create_control(w, ui::ControlKind::MultiEdit, 801, "", {0, 0, 300, 80});
+  ASSERT_TRUE(install_teletext_font());
+  ASSERT_TRUE(apply_text_window_font(edit));
+  auto dark_share = [&](const std::string& text) {
+    ui::set_text(edit, glyph_text(text));
+    const QImage shot = ui::grab_widget(ui::widget_of(edit));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) dark += QColor(shot.pixel(x, y)).lightness() < 100;
+    return dark;
+  };
+  const int blank = dark_share("          ");
+  // Ten full blocks, and ten of the low mosaic range, whose characters are control characters
+  // everywhere else.
+  const int blocks = dark_share(std::string(10, '\xBF'));
+  const int low = dark_share(std::string(10, '\x9F'));  // all but the bottom-right cell
+  const QFontMetrics fm(teletext_qfont(13));
+  const int cell = fm.horizontalAdvance(QChar('A')) * fm.height();
+  EXPECT_GT(blocks - blank, 8 * cell);
+  EXPECT_GT(low - blank, 5 * cell);
+  EXPECT_EQ(glyph_text("A\xBF\x80"), "A\xC2\xBF\xC2\x80");
+  ui::destroy_window(w);
 }
