@@ -1,11 +1,14 @@
 // shrmgr: the share-price tracker's entry point.
 #include <QApplication>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/ui/platform_init.h"
+#include "platform/ui/script.h"
 #include "platform/ui/window.h"
 #include "shell/automation_script.h"
+#include "shell/shell_state.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -16,11 +19,19 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < args.size(); ++i) command_line += (i ? " " : "") + args[i];
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
-  int failures = 0;
-  const int code = WINMAIN(command_line, true, [&script, &failures] {
+  register_script_lines();
+  bool script_ok = true;
+  const int code = WINMAIN(command_line, true, [&script, &script_ok] {
     if (script.empty()) return;
-    failures = run_automation_script(script);
-    ui::post_quit(0);
+    std::string error;
+    script_ok = ui::script::load_file(script, error);
+    if (!script_ok) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      ui::post_quit(2);
+      return;
+    }
+    ui::script::start(hwndMain);
   });
-  return failures ? 3 : code;
+  if (!script_ok) return 2;
+  return ui::script::failures() ? 1 : code;
 }

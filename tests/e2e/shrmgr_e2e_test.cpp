@@ -18,7 +18,7 @@ TEST_F(ShrmgrTest, StartsOnTheSampleStoreAndFiltersTheDisplay) {
       "choose All\n"
       "expect-label 0 AL-LI\n"
       "choose ====\n"
-      "expect-box No Shares in this Group\n"
+      "expect-shown No Shares in this Group\n"
       "expect-label 0 AL-LI\n"
       "choose Stores\n"
       "expect-label 0 IN-LI\n";
@@ -66,7 +66,7 @@ TEST_F(ShrmgrTest, ExitWithChangesAsksToSave) {
     const ino_t before = inode("SLDATA.DAT");
     // Opening a file marks the store as changed.
     const std::string script = "file " + dir_ + "/SLDATA.DAT\nmenu 110\nanswer " + c.answer +
-                               "\nmenu 104\nexpect-box You may need to save the data.\\nSave Now?\n";
+                               "\nmenu 104\nexpect-shown You may need to save the data.\\nSave Now?\n";
     EXPECT_EQ(run({}, script), 0) << err_;
     EXPECT_EQ(exists("Time.dat"), c.saved);
     EXPECT_EQ(exists("SBDATA.DAT"), c.saved);
@@ -77,7 +77,7 @@ TEST_F(ShrmgrTest, ExitWithChangesAsksToSave) {
 TEST_F(ShrmgrTest, ReadBackupAnsweredNoKeepsTheStore) {
   write_sample_store();
   EXPECT_EQ(run({},
-                "answer no\nmenu 100\nexpect-box Loading Backup destroys currrent data\\n Continue?\n"
+                "answer no\nmenu 100\nexpect-shown Loading Backup destroys currrent data\\n Continue?\n"
                 "expect-label 0 AL-LI\nmenu 201\nexpect-text ALPHA has changed by 21.0\n"),
             0)
       << err_;
@@ -96,7 +96,7 @@ TEST_F(ShrmgrTest, SaveAsWritesTheChosenFileAndOpenReadsItBack) {
 
 TEST_F(ShrmgrTest, ExitWithoutChangesDoesNotAsk) {
   write_sample_store();
-  EXPECT_EQ(run({}, "menu 104\nexpect-no-box Save Now?\n"), 0) << err_;
+  EXPECT_EQ(run({}, "menu 104\nexpect-not-shown Save Now?\n"), 0) << err_;
   EXPECT_FALSE(exists("Time.dat"));
 }
 
@@ -147,7 +147,7 @@ TEST_F(ShrmgrTest, DailyModesStayOpenAndLogTheirStart) {
 TEST_F(ShrmgrTest, FullAveragesRunThenAskAboutDiscontinuities) {
   write_sample_store();
   EXPECT_EQ(run({},
-                "answer no\nmenu 618\nexpect-box Do you want to remove discontinuties now (recommend Yes)\n"
+                "answer no\nmenu 618\nexpect-shown Do you want to remove discontinuties now (recommend Yes)\n"
                 "expect-enabled 618\n"),
             0)
       << err_;
@@ -157,8 +157,8 @@ TEST_F(ShrmgrTest, FullAveragesRunThenAskAboutDiscontinuities) {
 TEST_F(ShrmgrTest, PageButtonsOpenTheSubPagesOfTheirOwnPageOnly) {
   write_sample_store();
   EXPECT_EQ(run({},
-                "popup 2001\nclick 1\nexpect-no-text share list\nexpect-status Loaded 12 shares\n"
-                "click 0\nexpect-status The share list is not available\n"),
+                "popup 2001\nbutton 1\nexpect-no-text share list\nexpect-status Loaded 12 shares\n"
+                "button 0\nexpect-status The share list is not available\n"),
             0)
       << err_;
 }
@@ -167,9 +167,9 @@ TEST_F(ShrmgrTest, PageButtonsOpenTheSubPagesOfTheirOwnPageOnly) {
 // in the unattended run), then the program runs on an empty store.
 TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
   EXPECT_EQ(run({},
-                "expect-box Cannot find input file\nexpect-text Correct no of shares is 0\n"
-                "expect-no-box Alarm.Dat\nexpect-label 0 None\nchoose Banks\n"
-                "expect-box No Shares in this Group\n"),
+                "expect-shown Cannot find input file\nexpect-text Correct no of shares is 0\n"
+                "expect-not-shown Alarm.Dat\nexpect-label 0 None\nchoose Banks\n"
+                "expect-shown No Shares in this Group\n"),
             0)
       << err_;
   EXPECT_EQ(run({"load"}), 0) << err_;
@@ -181,11 +181,12 @@ TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
 
 TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {
   write_sample_store();
-  EXPECT_EQ(run({},
-                "expect-grey 300\nexpect-grey 1010\nexpect-grey 612\nexpect-enabled 101\n"
-                "expect-enabled 201\ndialog AboutBox expect 102 5.00 click 1\nmenu 105\n"
-                "dialog AboutBox expect 101 Quotix click 1\nmenu 105\nmenu 613\nexpect-enabled 612\n"),
-            0)
+  EXPECT_EQ(
+      run({},
+          "expect-grey 300\nexpect-grey 1010\nexpect-grey 612\nexpect-enabled 101\n"
+          "expect-enabled 201\ndialog AboutBox\nexpect 102 Version 5.00 May 1995\nclick 1\nend\nmenu 105\n"
+          "dialog AboutBox\nexpect 101 Quotix\nclick 1\nend\nmenu 105\nmenu 613\nexpect-enabled 612\n"),
+      0)
       << err_;
 }
 

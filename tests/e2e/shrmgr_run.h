@@ -83,12 +83,13 @@ class ShrmgrRun : public ::testing::Test {
     ASSERT_EQ(chdir(cwd), 0);
   }
 
-  // Runs shrmgr with the arguments (and the script, when not empty) in the scratch folder;
+  // Runs shrmgr with the arguments (and the script, when not empty, followed by "quit") in the
+  // scratch folder;
   // returns its exit status, or -1 when it did not exit normally. stderr is kept in err_.
   int run(const std::vector<std::string>& args, const std::string& script = "") {
     std::vector<std::string> argv{shrmgr_};
     if (!script.empty()) {
-      put("script.txt", script);
+      put("script.txt", script + "quit\n");
       argv.push_back("--script");
       argv.push_back("script.txt");
     }
