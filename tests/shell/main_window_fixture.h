@@ -43,7 +43,11 @@ class MainWindowTest : public ::testing::Test {
     tick_tele_refresh = nullptr;
     autodload_load = nullptr;
     remove_tip();
-    if (ui::is_window(main_)) ui::destroy_window(main_);
+    // Without the program's shut-down (close_down, the quit request that would end later loops).
+    if (ui::is_window(main_)) {
+      ui::set_window_proc(main_, ui::default_window_proc);
+      ui::destroy_window(main_);
+    }
     free_store();
     reset_globals();
     hwndMain = hwndTextWin = hwndStatus = 0;

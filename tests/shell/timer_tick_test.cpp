@@ -243,3 +243,19 @@ TEST_F(SnamesRename, TheDailyLoadRenamesTheNamesItRecorded) {
   EXPECT_EQ(lastddate, datetoi("4/7/95"));
   lastddate = 0;
 }
+
+TEST_F(TimerTickTest, TheTimerTicksAtItsPeriodUntilStopped) {
+  point_at(0, 0);
+  ASSERT_TRUE(StartTim());
+  TimCnt = 0;
+  ui::run_for(1050);
+  EXPECT_EQ(TimCnt, 10);  // 100 ms
+  ASSERT_TRUE(set_tim_period(kDownloadPeriodMs));
+  TimCnt = 0;
+  ui::run_for(155);
+  EXPECT_EQ(TimCnt, 10);  // a progress dialog's shorter period
+  StopTim();
+  TimCnt = 0;
+  ui::run_for(1000);
+  EXPECT_EQ(TimCnt, 0);
+}
