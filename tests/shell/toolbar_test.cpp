@@ -1,5 +1,6 @@
 // Toolbar buttons, their clicks, the tips and the page-button names of the pointer watch.
 #include <QImage>
+#include <QPushButton>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -89,6 +90,19 @@ TEST_F(Toolbar, BitmapsAreDistinctAndPressedOnesLookSunk) {
     EXPECT_EQ(toolbar_resource_bitmap(kButtonCases[j].id + 3000), down);
   }
   EXPECT_TRUE(toolbar_resource_bitmap(1330).isNull());
+}
+
+TEST_F(Toolbar, AHeldButtonShowsItsPressedBitmap) {
+  auto* b = qobject_cast<QPushButton*>(ui::widget_of(hwndButton[kToolbarFirst + 1]));
+  ASSERT_NE(b, nullptr);
+  auto shown = [&] {
+    return b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  EXPECT_EQ(shown(), toolbar_bitmap(1, false));
+  emit b->pressed();
+  EXPECT_EQ(shown(), toolbar_bitmap(1, true));
+  emit b->released();
+  EXPECT_EQ(shown(), toolbar_bitmap(1, false));
 }
 
 TEST_F(Toolbar, SavesAScreenshotOfTheBand) {
