@@ -20,7 +20,7 @@ int WriteWin(const char* text) {
   if (bOffLine) LogWrite(text);
   if (!ui::is_window(hwndTextWin)) return 0;
   const size_t len = std::char_traits<char>::length(text);
-  if (ui::get_text(hwndTextWin).size() + len > kTextWindowCapacity) {
+  if (ui::get_text(hwndTextWin).size() + len > text_window_capacity) {
     if (!g_full_warned) {
       g_full_warned = true;
       alert("Text Window is full\nSelect Text and Press Delete");

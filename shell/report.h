@@ -5,7 +5,8 @@
 #include <string>
 
 // Characters the text window holds at most; a text that would grow it beyond is dropped.
-constexpr size_t kTextWindowCapacity = 4 * 1024 * 1024;
+// (Tests lower it to fill the window quickly.)
+inline size_t text_window_capacity = 4 * 1024 * 1024;
 // Characters shown in the status line at most.
 constexpr size_t kStatusChars = 199;
 

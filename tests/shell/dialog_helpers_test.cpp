@@ -157,6 +157,24 @@ TEST_F(HelperTest, UnattendedBoxesAreLoggedAndAnsweredByTheTable) {
   EXPECT_EQ(ui::get_text(hwndTextWin).find("Download aborted") != std::string::npos, true);
 }
 
+TEST_F(HelperTest, AFullTextWindowDropsTextsAndWarnsOncePerRun) {
+  hwndTextWin = ui::create_control(win_, ui::ControlKind::MultiEdit, 801, "", {10, 100, 300, 150});
+  reset_report_state();
+  text_window_capacity = 12;
+  EXPECT_EQ(WriteWin("0123456789"), 1);
+  EXPECT_EQ(WriteWin("abc"), 0);
+  EXPECT_EQ(WriteWin("def"), 0);
+  EXPECT_EQ(WriteWin("gh"), 1) << "what still fits is shown";
+  EXPECT_EQ(ui::get_text(hwndTextWin), "0123456789gh");
+  ASSERT_EQ(ui::automation::boxes().size(), 1u);
+  EXPECT_EQ(ui::automation::boxes()[0].text, "Text Window is full\nSelect Text and Press Delete");
+  // Unattended, the dropped text still reaches the log.
+  bOffLine = 1;
+  EXPECT_EQ(WriteWin("late line\r\n"), 0);
+  EXPECT_NE(get("autoread.log").find("late line"), std::string::npos);
+  text_window_capacity = 4 * 1024 * 1024;
+}
+
 TEST_F(HelperTest, InteractiveQuestionsAskTheUser) {
   ui::automation::queue_box_answer(ui::BoxAnswer::No);
   EXPECT_EQ(q_alert("You may need to save the data.\nSave Now?"), 0);
