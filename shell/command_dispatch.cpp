@@ -184,21 +184,24 @@ bool command_available(int id) {
 }
 
 void register_builtin_commands() {
-  register_command(110, open_file);
-  register_command(100, read_backup);
-  register_command(101, save_data);
-  register_command(111, save_as);
-  register_command(104, [](ui::Window main) { ui::send_message(main, ui::Msg::Close); });
-  for (int id : {616, 613, 611, 612, 614, 615})
-    register_command(id, [id](ui::Window main) { edit_command(main, id); });
-  register_command(201, [](ui::Window) { pcheck(); });
-  for (int id : {202, 204, 205, 206}) register_command(id, [id](ui::Window main) { download(main, id); });
-  register_command(618, full_averages);
-  register_command(620, [](ui::Window) { RemoveDiscontinuities(); });
-  register_command(810, [](ui::Window main) { toggle(main, 810, bAuto); });
-  register_command(807, [](ui::Window main) { toggle(main, 807, bCheckCRC); });
-  register_command(808, [](ui::Window main) { toggle(main, 808, bIgnore); });
-  register_command(105, about);
+  register_command(cmd(Cmd::Open), open_file);
+  register_command(cmd(Cmd::ReadBackup), read_backup);
+  register_command(cmd(Cmd::SaveData), save_data);
+  register_command(cmd(Cmd::SaveAs), save_as);
+  register_command(cmd(Cmd::Exit), [](ui::Window main) { ui::send_message(main, ui::Msg::Close); });
+  for (Cmd c : {Cmd::Undo, Cmd::Cut, Cmd::Copy, Cmd::Paste, Cmd::Delete, Cmd::SelectAll})
+    register_command(cmd(c), [c](ui::Window main) { edit_command(main, cmd(c)); });
+  register_command(cmd(Cmd::CheckLatest), [](ui::Window) { pcheck(); });
+  for (Cmd c : {Cmd::LoadT400, Cmd::LoadT2000, Cmd::LoadT2000And400, Cmd::LoadResults})
+    register_command(cmd(c), [c](ui::Window main) { download(main, cmd(c)); });
+  register_command(cmd(Cmd::FullAverages), full_averages);
+  register_command(cmd(Cmd::RemoveDiscont), [](ui::Window) { RemoveDiscontinuities(); });
+  register_command(cmd(Cmd::AutoOldest), [](ui::Window main) { toggle(main, cmd(Cmd::AutoOldest), bAuto); });
+  register_command(cmd(Cmd::CrcChecking),
+                   [](ui::Window main) { toggle(main, cmd(Cmd::CrcChecking), bCheckCRC); });
+  register_command(cmd(Cmd::IgnoreAdverts),
+                   [](ui::Window main) { toggle(main, cmd(Cmd::IgnoreAdverts), bIgnore); });
+  register_command(cmd(Cmd::About), about);
 }
 
 void update_menu_states(ui::Window main) {
