@@ -149,6 +149,18 @@ void register_script_lines() {
     why = "not a greyed menu item";
     return false;
   });
+  add("expect-mark", [](const std::string& rest, std::string& why) {
+    int id = 0, mark = 0;
+    std::istringstream in(rest);
+    if (!main_there(why)) return false;
+    if (!(in >> id >> mark) || !ui::has_menu_item(hwndMain, id)) {
+      why = "needs a menu item and 0 or 1";
+      return false;
+    }
+    if (ui::is_menu_item_checked(hwndMain, id) == (mark != 0)) return true;
+    why = mark ? "not marked" : "marked";
+    return false;
+  });
   add("expect-enabled", [](const std::string& rest, std::string& why) {
     int id = 0;
     if (!main_there(why)) return false;

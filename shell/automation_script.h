@@ -13,6 +13,7 @@
 //   expect-not-shown TEXT   none did
 //   expect-grey ID          the menu item ID is greyed
 //   expect-enabled ID       it is enabled
+//   expect-mark ID 0|1      the menu item ID carries no check mark / a check mark
 #pragma once
 
 #include <string>

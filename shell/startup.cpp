@@ -197,6 +197,10 @@ int sh_init() {
     bAvg = 1;
     ttop = np;
     ui::enable_menu_item(hwndMain, 612, false);
+    // The three option marks show their flags from the start (the menu's template marks all three).
+    ui::check_menu_item(hwndMain, 810, bAuto != 0);
+    ui::check_menu_item(hwndMain, 807, bCheckCRC != 0);
+    ui::check_menu_item(hwndMain, 808, bIgnore != 0);
     // 16. Auto-load modes.
     if (bOffLine) {
       const std::string day = date_text(Gettime());

@@ -100,6 +100,16 @@ TEST_F(ShrmgrTest, ExitWithoutChangesDoesNotAsk) {
   EXPECT_FALSE(exists("Time.dat"));
 }
 
+// The option marks follow their flags from the start, and each toggle flips its own.
+TEST_F(ShrmgrTest, OptionMarksFollowTheirFlags) {
+  write_sample_store();
+  EXPECT_EQ(run({},
+                "expect-mark 810 0\nexpect-mark 807 1\nexpect-mark 808 1\nmenu 810\nmenu 807\n"
+                "expect-mark 810 1\nexpect-mark 807 0\nexpect-mark 808 1\n"),
+            0)
+      << err_;
+}
+
 // Only the exact keywords select an unattended mode.
 TEST_F(ShrmgrTest, KeywordsThatAreNotExactStartInteractively) {
   for (const char* keyword : {"LOAD", "load ", "loadx"}) {
