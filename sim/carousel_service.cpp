@@ -1,4 +1,4 @@
-// Schedules a service's pages into packets.
+// Schedules a service's pages into packets: whole pages, spread over a cycle, time filling between.
 #include "sim/carousel_service.h"
 
 #include <algorithm>
@@ -6,6 +6,16 @@
 #include "sim/services.h"
 
 namespace sim {
+
+namespace {
+
+size_t packets_of(const PageContent& p) {
+  size_t n = 1 + (p.links ? 1 : 0);
+  for (int r = 1; r <= 25; ++r) n += p.rows[r] ? 1 : 0;
+  return n;
+}
+
+}  // namespace
 
 CarouselService::CarouselService(ContentSource source, ServiceOptions options)
     : source_(std::move(source)), options_(options) {
@@ -16,67 +26,102 @@ void CarouselService::refresh(const platform::LocalTime& now) {
   int key = day_number({now.year, now.month, now.day}) * 2 + (now.hour >= 9);
   if (key == content_key_) return;
   content_key_ = key;
+  const size_t before = content_.pages.size();
   content_ = source_(now);
-  magazines_.clear();
-  rounds_.assign(content_.pages.size(), 0);
+  // The same pages as before keep their place in the round and their sub-page turn, so a
+  // page does not come round early when the content changes.
+  if (content_.pages.size() != before) {
+    rounds_.assign(content_.pages.size(), 0);
+    next_ = 0;
+  }
+
+  // Each magazine's pages spread evenly over the round: the i-th of n at (i + 1/2) / n.
+  struct Slot {
+    double at;
+    int magazine;
+    size_t index;
+  };
+  std::vector<Slot> slots;
+  std::vector<int> count(8, 0);
+  for (const CarouselPage& p : content_.pages) {
+    if (p.page != options_.drop_page && !p.subpages.empty()) ++count[(p.page >> 8) & 7];
+  }
+  std::vector<int> seen(8, 0);
+  uint64_t packets = 0;
   for (size_t i = 0; i < content_.pages.size(); ++i) {
     const CarouselPage& p = content_.pages[i];
     if (p.page == options_.drop_page || p.subpages.empty()) continue;
-    int magazine = content_.serial ? 0 : (p.page >> 8) & 7;
-    auto it = std::find_if(magazines_.begin(), magazines_.end(), [&](const Magazine& m) {
-      return ((content_.pages[m.pages.front()].page >> 8) & 7) == magazine || content_.serial;
-    });
-    if (it == magazines_.end()) {
-      magazines_.emplace_back();
-      it = magazines_.end() - 1;
-    }
-    it->pages.push_back(i);
+    int m = (p.page >> 8) & 7;
+    double at = content_.serial ? static_cast<double>(i) : (seen[m]++ + 0.5) / count[m];
+    slots.push_back({at, content_.serial ? 0 : m, i});
+    packets += packets_of(p.subpages.front());
   }
-  for (Magazine& m : magazines_) {
-    size_t packets = 0;
-    for (size_t i : m.pages) {
-      const PageContent& p = content_.pages[i].subpages.front();
-      packets += 1 + (p.links ? 1 : 0);
-      for (int r = 1; r <= 25; ++r) packets += p.rows[r] ? 1 : 0;
-    }
-    m.cycle_packets = static_cast<double>(std::max<size_t>(1, packets));
-  }
+  std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+    return a.at != b.at ? a.at < b.at : a.magazine < b.magazine;
+  });
+  order_.clear();
+  for (const Slot& s : slots) order_.push_back(s.index);
+  if (order_.empty()) return;
+  if (next_ >= order_.size()) next_ = 0;
+
+  const uint64_t wanted = static_cast<uint64_t>(options_.cycle_ms * kBroadcastPacketsPerSecond / 1000.0);
+  cycle_packets_ = std::max(wanted, packets);
+  filling_per_page_ = static_cast<double>(cycle_packets_ - packets) / static_cast<double>(order_.size());
 }
 
-void CarouselService::queue_next_page(Magazine& m, const platform::LocalTime& now) {
-  const size_t index = m.pages[m.next];
-  m.next = (m.next + 1) % m.pages.size();
+void CarouselService::queue_next_page(const platform::LocalTime& now) {
+  const size_t index = order_[next_];
+  next_ = (next_ + 1) % order_.size();
   const CarouselPage& cp = content_.pages[index];
-  size_t n = cp.subpages.size();
-  size_t sub = options_.subpage_interval_ms ? (platform::now_ms() / options_.subpage_interval_ms) % n
-                                            : rounds_[index] % n;
+  const size_t n = cp.subpages.size();
+  size_t sub = rounds_[index] % n;
+  if (options_.subpage_interval_ms) {
+    const uint64_t broadcast_ms = static_cast<uint64_t>(sent_ * 1000 / kBroadcastPacketsPerSecond);
+    sub = (broadcast_ms / options_.subpage_interval_ms) % n;
+  }
   ++rounds_[index];
   const PageContent& page = cp.subpages[sub];
+  last_page_ = page.page;
   std::array<uint8_t, 32> header = demo_header_text(content_.name, page.page, now);
-  for (const Packet& p : build_page_packets(page, header.data())) m.queue.push_back(p);
+  for (const Packet& p : build_page_packets(page, header.data())) queue_.push_back(p);
+}
+
+void CarouselService::time_filling(uint8_t packet[kPacketSize]) {
+  const int page = (last_page_ & 0xF00) | 0xFF;
+  const uint32_t now = platform::now_ms();
+  if (page != filling_page_ || now != filling_ms_) {
+    filling_page_ = page;
+    filling_ms_ = now;
+    HeaderControl control;
+    control.serial = content_.serial;
+    std::array<uint8_t, 32> text = demo_header_text(content_.name, page, platform::local_time());
+    build_header(filling_.data(), page, kAnySubcode, control, text.data());
+  }
+  std::copy(filling_.begin(), filling_.end(), packet);
 }
 
 bool CarouselService::next_packet(uint8_t packet[kPacketSize]) {
-  if (magazines_.empty()) {
+  if (order_.empty()) {
     refresh(platform::local_time());
-    if (magazines_.empty()) return false;
+    if (order_.empty()) return false;
   }
-  Magazine* next = &magazines_[0];
-  for (Magazine& m : magazines_) {
-    if (m.pass < next->pass) next = &m;
-  }
-  Magazine& m = *next;
-  if (m.queue.empty()) {
+  if (queue_.empty()) {
+    if (filling_owed_ >= 1) {
+      filling_owed_ -= 1;
+      time_filling(packet);
+      ++sent_;
+      return true;
+    }
     // A new page: the moment to follow the date, between whole pages.
     const platform::LocalTime now = platform::local_time();
-    const int before = content_key_;
     refresh(now);
-    if (content_key_ != before) return next_packet(packet);
-    queue_next_page(m, now);
+    if (order_.empty()) return false;
+    queue_next_page(now);
+    filling_owed_ += filling_per_page_;
   }
-  std::copy(m.queue.front().begin(), m.queue.front().end(), packet);
-  m.queue.pop_front();
-  m.pass += 1.0 / m.cycle_packets;
+  std::copy(queue_.front().begin(), queue_.front().end(), packet);
+  queue_.pop_front();
+  ++sent_;
   return true;
 }
 

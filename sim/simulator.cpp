@@ -20,6 +20,8 @@ bool Simulator::start(const SimulatorOptions& o, std::string* error) {
   if (o.never && (o.never < 100 || o.never > 899)) return fail("the page never broadcast must be 100-899");
   if (o.noise < 0 || o.noise > 1) return fail("the noise must be a probability 0-1");
   if (o.extra_pages < 0 || o.extra_pages > 300) return fail("the extra pages must be 0-300");
+  if (o.cycle_ms < 1000 || o.cycle_ms > 120000) return fail("the cycle must be 1-120 s");
+  if (!(o.speed > 0 && o.speed <= 1000)) return fail("the speed must be above 0 and at most 1000");
   for (const auto& r : o.recordings) {
     if (r.first < 1 || r.first > kChannelCount) return fail("no channel " + std::to_string(r.first));
   }
@@ -45,6 +47,7 @@ bool Simulator::start(const SimulatorOptions& o, std::string* error) {
       so.drop_page = never_hex;
       so.subpage_interval_ms = o.subpage_interval_ms;
       so.extra_pages = o.extra_pages;
+      so.cycle_ms = o.cycle_ms;
       std::unique_ptr<CarouselService> service = make_demo_service(channel, so);
       if (!service) continue;
       generated_.push_back(service.get());

@@ -24,11 +24,12 @@ namespace sim {
 
 struct SimulatorOptions {
   bool demo = true;                       // the generated channels 1, 2 and 4 (sim/services.h)
-  int extra_pages = 0;                    // programme pages lengthening their cycles (0-300)
+  int extra_pages = 0;                    // programme pages added to the generated services (0-300)
   uint32_t subpage_interval_ms = 0;       // 0: a page's next sub-page each round; else turn by time
+  uint32_t cycle_ms = kDefaultCycleMs;    // a generated service's round in broadcast time (1000-120000)
   std::map<int, std::string> recordings;  // channel 1-33 -> .t42 file, looped (replaces a generated one)
   bool live_clock = true;                 // recordings show the running clock in their headers
-  double speed = 1;                       // broadcast speed, 1 = as on air
+  double speed = 1;                       // packet rate, 1 = as on air; cycles last cycle_ms / speed
   double noise = 0;                       // probability that a broadcast bit is flipped
   uint64_t seed = 1;                      // seed of the noise
   int never = 0;                          // page 100-899 no service broadcasts, 0 = none

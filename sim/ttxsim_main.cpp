@@ -47,7 +47,9 @@ void usage(FILE* f) {
                "usage: ttxsim [options]\n"
                "  --t42 FILE         a recorded .t42 file as channel 3 (looped as a carousel)\n"
                "  --service N=FILE   a recorded .t42 file as channel N (1-33)\n"
-               "  --speed X          broadcast X times as fast as on air (default 1)\n"
+               "  --speed X          send packets X times as fast as on air (default 1): the\n"
+               "                     generated cycle then lasts its --cycle divided by X\n"
+               "  --cycle S          a generated service's round in broadcast seconds (default 16)\n"
                "  --fast             serial replies without the 9600 baud pacing\n"
                "  --noise RATE       flip each broadcast bit with probability RATE (e.g. 0.0001)\n"
                "  --seed N           seed of the noise (default 1)\n"
@@ -79,6 +81,7 @@ bool parse(int argc, char** argv, Options* o) {
     kNoDemo,
     kExtraPages,
     kSubpageMs,
+    kCycle,
     kHelp
   };
   static const option longs[] = {{"t42", required_argument, nullptr, kT42},
@@ -96,6 +99,7 @@ bool parse(int argc, char** argv, Options* o) {
                                  {"no-demo", no_argument, nullptr, kNoDemo},
                                  {"extra-pages", required_argument, nullptr, kExtraPages},
                                  {"subpage-ms", required_argument, nullptr, kSubpageMs},
+                                 {"cycle", required_argument, nullptr, kCycle},
                                  {"help", no_argument, nullptr, kHelp},
                                  {nullptr, 0, nullptr, 0}};
   int c;
@@ -112,6 +116,9 @@ bool parse(int argc, char** argv, Options* o) {
         break;
       case kSubpageMs:
         o->sim.subpage_interval_ms = static_cast<uint32_t>(std::strtoul(optarg, nullptr, 10));
+        break;
+      case kCycle:
+        o->sim.cycle_ms = static_cast<uint32_t>(std::atof(optarg) * 1000 + 0.5);
         break;
       case kService: {
         const char* eq = std::strchr(optarg, '=');
@@ -250,6 +257,15 @@ int serve(const Options& o) {
     return 1;
   }
   sim::SerialLine line(controller, pty.master_fd(), o.fast ? 0 : sim::SerialLine::kByteMs9600);
+  // The adapter library reads a page 500 ms after its header, at 9600 baud for about a second
+  // more; the page must not come round again in that time.
+  const double round_ms = o.sim.cycle_ms / o.sim.speed, needed_ms = o.fast ? 700 : 1700;
+  if (o.sim.demo && round_ms < needed_ms) {
+    std::fprintf(stderr,
+                 "ttxsim: at speed %g a generated page comes round every %.0f ms; pages read over "
+                 "the serial link need %.0f ms\n",
+                 o.sim.speed, round_ms, needed_ms);
+  }
   std::printf("COM1: %s\n", pty.slave_path().c_str());
   std::fflush(stdout);
 

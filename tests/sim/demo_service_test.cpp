@@ -30,6 +30,66 @@ std::vector<simtest::CollectedPage> run(sim::PacketSource& s, platform::FakeCloc
   return pc.pages();
 }
 
+// Every header of a stream and where each page's packets went, the clock moving as in run().
+struct Header {
+  uint64_t at;             // packet number
+  int page, subcode;       // 0x100-0x8FF (0xmFF for time filling), as sent
+  int burst;               // packets of its magazine right after it, before any other packet
+  std::string text;        // columns 0-39, parity stripped, 0-7 spaces
+  std::string clock_then;  // the platform clock when it went out, hh:mm:ss
+};
+struct Trace {
+  std::vector<Header> headers;
+};
+Trace trace(sim::PacketSource& s, platform::FakeClock& clock, uint64_t packets) {
+  Trace t;
+  uint8_t p[42];
+  bool in_burst = false;
+  for (uint64_t i = 0; i < packets; ++i) {
+    if (!s.next_packet(p)) break;
+    int a = sim::hamming84_decode(p[0]), b = sim::hamming84_decode(p[1]);
+    EXPECT_GE(a, 0);
+    EXPECT_GE(b, 0);
+    int magazine = a & 7, row = (a >> 3) | (b << 1);
+    if (row == 0) {
+      Header h;
+      h.at = i;
+      int n[6];
+      for (int k = 0; k < 6; ++k) n[k] = sim::hamming84_decode(p[2 + k]);
+      h.page = (magazine ? magazine : 8) << 8 | n[1] << 4 | n[0];
+      h.subcode = (n[5] & 3) << 12 | n[4] << 8 | (n[3] & 7) << 4 | n[2];
+      h.burst = 0;
+      h.text = std::string(8, ' ');
+      for (int c = 8; c < 40; ++c) h.text += static_cast<char>(p[2 + c] & 0x7F);
+      platform::LocalTime now = clock.local_time();
+      char hms[16];
+      std::snprintf(hms, sizeof hms, "%02d:%02d:%02d", now.hour, now.minute, now.second);
+      h.clock_then = hms;
+      t.headers.push_back(h);
+      in_burst = true;
+    } else if (in_burst && ((t.headers.back().page >> 8) & 7) == magazine) {
+      ++t.headers.back().burst;
+    } else {
+      in_burst = false;
+    }
+    if (i % 16 == 15) clock.advance(20);  // 16 packets a field, 50 fields a second
+  }
+  return t;
+}
+
+// Packets a sub-page sends after its header: packet 27/0 and the rows present; -1 if not on air.
+int rows_and_links(const sim::ServiceContent& content, int page, int subcode) {
+  for (const sim::CarouselPage& p : content.pages) {
+    for (const sim::PageContent& sub : p.subpages) {
+      if (sub.page != page || sub.subcode != subcode) continue;
+      int n = sub.links ? 1 : 0;
+      for (int r = 1; r <= 25; ++r) n += sub.rows[r] ? 1 : 0;
+      return n;
+    }
+  }
+  return -1;
+}
+
 struct ChannelCase {
   int channel;
   int format;
@@ -44,7 +104,8 @@ TEST(DemoService, EveryPriceOnAirReadsBackAtTheConfiguredColumns) {
     clock->set_local_time(1995, 5, 2, 14, 30);  // a Tuesday afternoon
     auto service = sim::make_demo_service(cc.channel);
     ASSERT_TRUE(service);
-    std::vector<simtest::CollectedPage> pages = run(*service, clock.get(), 60000);
+    std::vector<simtest::CollectedPage> pages =
+        run(*service, clock.get(), static_cast<int>(service->cycle_packets() * 5));
     const sim::ServiceContent& content = service->content();
     const auto& shares = sim::demo_shares();
     std::map<std::pair<int, int>, std::vector<Seen>> sent;  // (page, sub-page) -> prices
@@ -84,8 +145,9 @@ TEST(DemoService, EveryPagePassesItsCheckWordAndCarriesTheServiceMode) {
     SCOPED_TRACE(cc.channel);
     platform::ScopedFakeClock clock;
     auto service = sim::make_demo_service(cc.channel);
-    std::vector<simtest::CollectedPage> pages = run(*service, clock.get(), 20000);
-    ASSERT_GT(pages.size(), 20u);
+    std::vector<simtest::CollectedPage> pages =
+        run(*service, clock.get(), static_cast<int>(service->cycle_packets() * 2));
+    ASSERT_GE(pages.size(), service->content().pages.size());
     for (const simtest::CollectedPage& pg : pages) {
       SCOPED_TRACE(testing::Message() << std::hex << pg.page << "/" << pg.subcode);
       const uint8_t* rows[26];
@@ -103,32 +165,52 @@ TEST(DemoService, HeadersCarryTheDateWhereTheProgramReadsItAndARunningClock) {
   platform::ScopedFakeClock clock;
   clock->set_local_time(1995, 9, 5, 16, 59, 58);
   auto service = sim::make_demo_service(4);
-  std::vector<simtest::CollectedPage> pages = run(*service, clock.get(), 8000);
-  ASSERT_FALSE(pages.empty());
+  // Every header, time filling included, shows the clock of the moment it went out.
+  std::vector<Header> headers = trace(*service, clock.get(), 8000).headers;
+  ASSERT_FALSE(headers.empty());
   std::set<std::string> clocks;
-  for (const simtest::CollectedPage& pg : pages) {
-    std::string h = pg.text(0);
-    EXPECT_EQ(h.substr(8, 8), "FOURTEXT");
-    EXPECT_EQ(h.substr(26, 5), "Sep05");  // month at 26-28, day at 29-30
+  for (const Header& h : headers) {
+    SCOPED_TRACE(h.at);
+    EXPECT_EQ(h.text.substr(8, 8), "FOURTEXT");
+    EXPECT_EQ(h.text.substr(26, 5), "Sep05");  // month at 26-28, day at 29-30
     char page[4];
-    std::snprintf(page, sizeof page, "%03X", pg.page);
-    EXPECT_EQ(h.substr(17, 3), page);
-    clocks.insert(h.substr(32, 8));
+    std::snprintf(page, sizeof page, "%03X", h.page);
+    EXPECT_EQ(h.text.substr(17, 3), page);
+    EXPECT_EQ(h.text.substr(32, 8), h.clock_then);
+    clocks.insert(h.text.substr(32, 8));
   }
   EXPECT_TRUE(clocks.count("16:59:58"));
   EXPECT_TRUE(clocks.count("17:00:05")) << "the clock runs with the platform clock";
 }
 
 TEST(DemoService, SubpagesRotateWithTheAdvertAsSubpageZero) {
-  platform::ScopedFakeClock clock;
-  auto service = sim::make_demo_service(1);
-  std::vector<simtest::CollectedPage> pages = run(*service, clock.get(), 40000);
-  std::vector<int> order;
-  for (const auto& pg : pages) {
-    if (pg.page == 0x221) order.push_back(sim::subpage_of_subcode(pg.subcode));
+  // Each round the next sub-page (1, 2, 3, the advert 0); with an interval the sub-page of that
+  // moment of broadcast time.
+  struct Case {
+    const char* name;
+    uint32_t interval_ms;
+  };
+  const Case cases[] = {{"each round", 0}, {"every 12 s", 12000}, {"every 40 s", 40000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ScopedFakeClock clock;
+    sim::ServiceOptions opt;
+    opt.subpage_interval_ms = c.interval_ms;
+    auto service = sim::make_demo_service(1, opt);
+    std::vector<Header> headers = trace(*service, clock.get(), service->cycle_packets() * 9).headers;
+    std::vector<int> order;
+    for (const Header& h : headers) {
+      if (h.page != 0x221) continue;
+      int sub = sim::subpage_of_subcode(h.subcode);
+      if (c.interval_ms) {
+        EXPECT_EQ(sub, static_cast<int>((h.at * 1000 / 800 / c.interval_ms + 1) % 4)) << h.at;
+      } else {
+        EXPECT_EQ(sub, static_cast<int>((order.size() + 1) % 4)) << order.size();
+      }
+      order.push_back(sub);
+    }
+    ASSERT_GE(order.size(), 8u);
   }
-  ASSERT_GE(order.size(), 8u);
-  for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], static_cast<int>((i + 1) % 4)) << i;
 }
 
 TEST(DemoService, PricesFollowTheDateAndTheNineOClockChange) {
@@ -204,29 +286,63 @@ TEST(DemoService, OnlyTheGeneratedChannelsHaveAService) {
 
 namespace {
 
-TEST(DemoService, ExtraPagesMakeTheCycleAsLongAsALargeServices) {
-  // Packets between two sends of page 451 at 16 packets a field (800 a second).
-  auto cycle_seconds = [](int extra) {
+TEST(DemoService, EveryPageGoesOutInOneBurstOnceARealisticCycle) {
+  // A receiver reads a page half a second after its header: the page's packets must follow the
+  // header at once, and the page (its next sub-page) must not come round again for a while.
+  // At 800 packets a second a round lasts 13-25 s, with or without the extra programme pages.
+  struct Case {
+    int channel, extra;
+  };
+  const Case cases[] = {{1, 0}, {2, 0}, {4, 0}, {1, 300}, {4, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "channel " << c.channel << ", " << c.extra << " extra pages");
     platform::ScopedFakeClock clock;
     sim::ServiceOptions opt;
-    opt.extra_pages = extra;
-    auto service = sim::make_demo_service(4, opt);
-    std::vector<int> at;
-    uint8_t p[42];
-    for (int i = 0; i < 200000 && at.size() < 2; ++i) {
-      service->next_packet(p);
-      if (p[0] == sim::hamming84_encode(4) && p[1] == sim::hamming84_encode(0) &&
-          p[2] == sim::hamming84_encode(1) && p[3] == sim::hamming84_encode(5)) {
-        at.push_back(i);
+    opt.extra_pages = c.extra;
+    auto service = sim::make_demo_service(c.channel, opt);
+    const double cycle_s = service->cycle_packets() / 800.0;
+    EXPECT_GE(cycle_s, 13.0);
+    EXPECT_LE(cycle_s, 25.0);
+    const uint64_t packets = service->cycle_packets() * 3 + 100;
+    std::vector<Header> headers = trace(*service, clock.get(), packets).headers;
+    std::map<int, std::vector<uint64_t>> sent;  // page -> packet numbers of its headers
+    for (const Header& h : headers) {
+      if ((h.page & 0xFF) == 0xFF || h.at + 30 > packets) continue;  // filling, or cut off at the end
+      sent[h.page].push_back(h.at);
+      EXPECT_EQ(h.burst, rows_and_links(service->content(), h.page, h.subcode))
+          << std::hex << h.page << ": rows and links right after the header";
+    }
+    EXPECT_EQ(sent.size(), service->content().pages.size());
+    for (const auto& kv : sent) {
+      SCOPED_TRACE(testing::Message() << std::hex << kv.first);
+      ASSERT_GE(kv.second.size(), 3u);
+      for (size_t i = 1; i < kv.second.size(); ++i) {
+        EXPECT_NEAR((kv.second[i] - kv.second[i - 1]) / 800.0, cycle_s, 0.1);
       }
     }
-    EXPECT_EQ(at.size(), 2u);
-    return at.size() == 2 ? (at[1] - at[0]) / 800.0 : 0.0;
+  }
+}
+
+TEST(DemoService, ACycleCanBeSetAndPagesFollowBackToBackWithoutOne) {
+  struct Case {
+    uint32_t cycle_ms;
+    double min_s, max_s;  // one round, at 800 packets a second
   };
-  EXPECT_LT(cycle_seconds(0), 2.0);
-  double large = cycle_seconds(300);
-  EXPECT_GT(large, 8.0);
-  EXPECT_LT(large, 25.0);
+  const Case cases[] = {{30000, 29.9, 30.1}, {1000, 1.0, 2.0}, {0, 0.05, 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cycle_ms);
+    platform::ScopedFakeClock clock;
+    sim::ServiceOptions opt;
+    opt.cycle_ms = c.cycle_ms;
+    auto service = sim::make_demo_service(2, opt);
+    std::vector<uint64_t> at;
+    for (const Header& h : trace(*service, clock.get(), 60000).headers) {
+      if (h.page == 0x321) at.push_back(h.at);
+    }
+    ASSERT_GE(at.size(), 2u);
+    EXPECT_GE((at[1] - at[0]) / 800.0, c.min_s);
+    EXPECT_LE((at[1] - at[0]) / 800.0, c.max_s);
+  }
 }
 
 }  // namespace

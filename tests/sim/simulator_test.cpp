@@ -32,16 +32,20 @@ TEST(Simulator, RefusesOptionsItCannotHonour) {
     sim::SimulatorOptions options;
     const char* error;
   };
-  sim::SimulatorOptions missing, channel, never, noise;
+  sim::SimulatorOptions missing, channel, never, noise, cycle, speed;
   missing.recordings[3] = "/nonexistent/file.t42";
   channel.recordings[34] = recording();
   never.never = 99;
   noise.noise = 1.5;
+  cycle.cycle_ms = 500;
+  speed.speed = 0;  // what a mistyped --speed reads as
   const Case cases[] = {
       {"unreadable recording", missing, "cannot read /nonexistent/file.t42"},
       {"channel beyond the table", channel, "no channel 34"},
       {"page below 100", never, "the page never broadcast must be 100-899"},
       {"noise above 1", noise, "the noise must be a probability 0-1"},
+      {"cycle under a second", cycle, "the cycle must be 1-120 s"},
+      {"no speed", speed, "the speed must be above 0 and at most 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
