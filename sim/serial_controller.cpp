@@ -293,7 +293,10 @@ void SerialLine::pump() {
   }
   if (n == 0) return;
   ssize_t written = ::write(fd_, batch, n);
-  if (written > 0) out_.erase(out_.begin(), out_.begin() + written);
+  if (written > 0) {
+    out_.erase(out_.begin(), out_.begin() + written);
+    written_ += static_cast<uint64_t>(written);
+  }
 }
 
 void SerialLine::wait(int max_ms) {

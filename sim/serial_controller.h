@@ -101,8 +101,9 @@ class SerialLine {
   void pump();
   // Waits until host bytes arrive, the next reply byte is due, or max_ms pass (real time).
   void wait(int max_ms);
-  // Reply bytes not yet written.
+  // Reply bytes not yet written, and bytes written so far.
   size_t pending() const { return out_.size(); }
+  uint64_t written() const { return written_; }
 
  private:
   struct Pending {
@@ -119,6 +120,7 @@ class SerialLine {
   uint32_t last_ms_ = 0;
   double now_ = 0;        // ms since the line started (platform clock, wrap-free)
   double line_free_ = 0;  // when the transmitter is free for the next byte
+  uint64_t written_ = 0;
 };
 
 }  // namespace sim
