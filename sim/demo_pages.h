@@ -73,8 +73,7 @@ struct ServiceContent {
 // The content of a demo channel (1, 2 or 4) at a moment: today's prices (the previous
 // trading day's before 9 o'clock) on channels 1 and 2, the previous trading day's closing
 // prices on channel 4. Other channels have no pages. extra_pages (0-300) adds programme pages
-// in magazines 5 to 7 that lengthen the cycle as a large service's (13 to 25 seconds at 16
-// packets a field); they are listed as "filler".
+// in magazines 5 to 7, the page count of a large service; they are listed as "filler".
 ServiceContent demo_content(int channel, const platform::LocalTime& now, int extra_pages = 0);
 
 // The header columns 8-39 of a page: service name, page number, weekday, the date as
