@@ -1,0 +1,560 @@
+// The download loop's steps: start checks, group start, poll, slot results, ends.
+#include "teletext/download_loop.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/sys/clock.h"
+#include "shell/shell_state.h"
+#include "shell/startup_mode.h"
+#include "store/dates.h"
+#include "store/share_store.h"
+#include "store/time_points.h"
+#include "teletext/broadcast_date.h"
+#include "teletext/download_state.h"
+#include "teletext/front_end.h"
+#include "teletext/page_sequence.h"
+#include "teletext/price_page.h"
+#include "teletext/snames_file.h"
+#include "teletext/tname_table.h"
+
+DownloadUi download_ui;
+
+namespace {
+
+constexpr DialogHandle kHeadlessDialog = 0xFFFFFF00u;  // stands for the dialog when there is none
+constexpr int kHeaderRetries = 100;
+constexpr int kNoAerialRestart = 140;  // failed header reads before the instances are reopened
+constexpr int kNoAerialEnd = 1200;     // unchanged headers before the download gives up
+constexpr int kFixitPolls = 10;
+
+bool running = false;    // the download dialog is open
+bool view_open = false;  // the share list view of this download has been opened
+
+enum class Next { kSlot, kStopPoll };
+
+bool finished(int s) {
+  return slot_done[s] >= loop[s];
+}
+
+void status(const char* text) {
+  tt_set_text(hDlg_Top, kIdStatus, text);
+}
+
+void set_timer(unsigned ms) {
+  if (download_ui.set_timer) download_ui.set_timer(ms);
+}
+
+bool price_download() {
+  return static_cast<LoadKind>(MinState) != LoadKind::kResults;
+}
+
+// How many time points a load of this kind may add: two for Teletext 2000 + 400.
+int time_points_added_by_load() {
+  switch (static_cast<LoadKind>(MinState)) {
+    case LoadKind::k2000And400:
+      return 2;
+    case LoadKind::kResults:
+      return 0;
+    default:
+      return 1;
+  }
+}
+
+// Reopens the instances and asks again for the page of every unfinished slot.
+void restart_slots() {
+  hGrabTop = reopen_teletext();
+  CurrentGrab[1] = 0;  // the next poll refreshes the header on the new instances
+  std::string text = "Searching for Pages ";
+  for (int s = 0; s < GrabEnd; ++s) {
+    if (finished(s)) continue;
+    req_telepage(hGrab[s], chans[s], pag[s], Ref[s] != kRefColumns ? subpag : -1);
+    text += std::to_string(pag[s]) + " ";
+  }
+  status(text.c_str());
+}
+
+void clear_slot_counts() {
+  for (int s = 0; s < kGrabSlots; ++s) slot_done[s] = loop[s] = lastsub[s] = 0;
+}
+
+void write_tlist(DialogHandle view) {
+  hDlg_Tele = view;
+  if (download_ui.hide_list_controls) download_ui.hide_list_controls(view);
+  tt_set_text(view, 111, "Auto Teletext Load");
+  const DayNumber day = (d != nullptr && np_in_range()) ? d->dates[np] : 0;
+  tt_set_text(view, 112, date_text(day).c_str());
+  if (teletext_hooks.busy_mouse) teletext_hooks.busy_mouse();
+}
+
+void close_views() {
+  if (view_open && download_ui.close_list_view && hDlg_Tele != 0) download_ui.close_list_view(hDlg_Tele);
+  view_open = false;
+  hDlg_Tele = 0;
+  hDlg_Res = 0;
+}
+
+void close_sequence() {
+  if (seq_file != nullptr) std::fclose(seq_file);
+  seq_file = nullptr;
+}
+
+void close_download_dialog() {
+  const DialogHandle dlg = hDlg_Top;
+  hDlg_Top = 0;
+  if (download_ui.close_dialog && dlg != kHeadlessDialog) download_ui.close_dialog(dlg);
+}
+
+Next handle_result(int s, int r) {
+  char text[160];
+  const int page_no = pag[s];
+  if (r == kPollRestart) {
+    restart_slots();
+    if (NoAerialCnt > kNoAerialEnd) {
+      status("No Aerial Connection");
+      download_end();
+      return Next::kStopPoll;
+    }
+    return Next::kSlot;
+  }
+  if (r == kPollNothing) return Next::kSlot;
+  if (r == kPollPageError) {
+    status("Page No. Error");
+    download_end();
+    return Next::kStopPoll;
+  }
+  if (r == kPollCrcFail) {
+    status("CRC Fail");
+    platform::sleep_ms(kCrcPauseMs);
+    if (crc_fcnt++ > kCrcFailLimit) {
+      status("CRC check is failing constantly\nEither improve aerial connection\nor turn CRC checking off");
+      download_end();
+      return Next::kStopPoll;
+    }
+    return Next::kSlot;
+  }
+  // A sub-code beyond the 50 tracked sub-pages is out of range for every slot.
+  if (r > kMaxLoop || (Ref[s] == kRefColumns && r > loop[s])) {
+    std::snprintf(text, sizeof text, "P.%d/%d Out of Range", page_no, r);
+    status(text);
+    if (bAutoSub[s] && r <= kMaxLoop) {
+      loop[s] = static_cast<int16_t>(r);
+    } else if (bT2000) {
+      std::strcat(text, "\r\n");
+      tt_write_win(text);
+    }
+    return Next::kSlot;
+  }
+  if (bIgnore && r == 0 && loop[s] > 1) {
+    restart_slots();
+    std::snprintf(text, sizeof text, "P.%d/0 Ignored", page_no);
+    status(text);
+    return Next::kSlot;
+  }
+  if (r < 0) {
+    download_end();
+    return Next::kStopPoll;
+  }
+  if (bAutoSub[s]) {
+    if (lastsub[s] != 0 && r == 1) loop[s] = std::max<int16_t>(lastsub[s], 1);
+    lastsub[s] = static_cast<int16_t>(r);
+  }
+  if (bSubCodes[s][r]) {
+    std::snprintf(text, sizeof text, "P.%d/%d repeated", page_no, r);
+    status(text);
+    if (!price_download()) {
+      loop[s] = slot_done[s];
+      return Next::kStopPoll;
+    }
+    return Next::kSlot;
+  }
+  bSubCodes[s][r] = 1;
+  std::snprintf(text, sizeof text, "Found Requested Page %d/Sub Page %d", page_no, r);
+  status(text);
+  tt_set_text(hDlg_Top, kIdSlotProgress + s, slot_progress_text(s).c_str());
+
+  if (!price_download()) {
+    ++slot_done[s];
+    if (download_ui.results_page) download_ui.results_page(s, r);
+    return Next::kStopPoll;
+  }
+  if (!view_open) {
+    if (Ref[s] == kRefPositionFile) loop[s] = slot_done[s];
+    ++slot_done[s];
+    count = static_cast<int16_t>(s);
+    view_open = true;
+    // The view is modal: while it is open the idle pump keeps polling through the dialog, so
+    // this poll is over when it returns.
+    if (download_ui.open_list_view)
+      download_ui.open_list_view();
+    else
+      download_view_opened(0);
+    return Next::kStopPoll;
+  }
+  write_tlist(hDlg_Tele);
+  if (process_telepage(hDlg_Tele, r, Ref[s]) == 0) loop[s] = slot_done[s];
+  Ref[s] = kRefColumns;
+  ++slot_done[s];
+  return Next::kSlot;
+}
+
+void run_headless() {
+  download_dialog_start(kHeadlessDialog);
+  while (running) {
+    switch (static_cast<PumpState>(state_code())) {
+      case PumpState::kDownload:
+        download_group_start();
+        break;
+      case PumpState::kDownloadPage:
+        download_poll();
+        platform::sleep_ms(kDownloadTimerMs);
+        break;
+      default:
+        download_end();
+        break;
+    }
+  }
+}
+
+// Removes the time points whose dates were not in the store before the download.
+void remove_added_time_points(const std::vector<DayNumber>& before) {
+  if (d == nullptr || !np_in_range()) return;
+  for (int t = np; t >= 0; --t) {
+    const DayNumber date = d->dates[t];
+    if (date == 0) continue;
+    if (std::find(before.begin(), before.end(), date) == before.end()) delete_time_point(t);
+  }
+}
+
+}  // namespace
+
+bool download_running() {
+  return running;
+}
+
+std::string slot_progress_text(int s) {
+  char head[16];
+  std::snprintf(head, sizeof head, "P%3d (", pag[s]);
+  std::string text = head;
+  if (bSubCodes[s][0] && loop[s] <= 1) {
+    text += "0";
+  } else {
+    for (int n = 1; n <= loop[s] && n < kSubCodeFlags; ++n) {
+      if (!bSubCodes[s][n])
+        text += '.';
+      else if (n < 10)
+        text += static_cast<char>('0' + n);
+      else
+        text += n == 10 ? ':' : '|';
+    }
+  }
+  text += ")";
+  return text;
+}
+
+int check_tdate() {
+  if (bNameOnly || !price_download()) return 1;
+  const DayNumber today = bT2000 ? ClosestDay(-1) : Gettime();
+  if (d == nullptr || np <= 0 || !np_in_range()) return 1;
+  if (d->dates[np - 1] != today) return 1;
+  if (tt_q_alert("Overwriting data for today \nContinue?") == 1) {
+    cut_time_points(np - 1);  // the last time point is added again by the reader
+    return 1;
+  }
+  State = static_cast<int16_t>(PumpState::kAborted);
+  return 0;
+}
+
+void read_tdata() {
+  State = 0;
+  CheckSeq();
+  const bool prices = price_download() && !bNameOnly;
+  if (price_download() && !bNameOnly && d2 != nullptr) {
+    for (int s = 0; s < kSlots; ++s) d2->foundToday[s] = 0;
+  }
+  if (prices && d != nullptr && !store_is_empty()) {
+    const int room_needed = time_points_added_by_load();
+    if (np >= kMaxNp && !bAuto) {
+      tt_alert(kTooManyDatesText);
+      State = static_cast<int16_t>(PumpState::kAborted);
+      return;
+    }
+    if (np + room_needed > kMaxNp && bAuto) {
+      tt_write_win("Automatically removing oldest data\r\n");
+      tt_write_win("Please be patient the computer will appear to lock up\r\n");
+      while (np + room_needed > kMaxNp && !store_is_empty())
+        if (drop_oldest_time_point() != 0) break;
+    }
+  }
+  if (teletext_hooks.busy_mouse) teletext_hooks.busy_mouse();
+  hGrabTop = init_teletext();
+  if (hGrabTop == 0) {
+    tt_alert("Teletext Hardware failed to initialise");
+    bTdem = 1;
+    State = static_cast<int16_t>(PumpState::kAborted);
+    return;
+  }
+  if (!check_tdate()) return;
+
+  std::vector<DayNumber> before;
+  if (d != nullptr && np_in_range() && !store_is_empty()) before.assign(d->dates, d->dates + np + 1);
+
+  if (download_ui.run_dialog)
+    download_ui.run_dialog();
+  else
+    run_headless();
+  running = false;
+
+  // Nothing of a names-only download stays in the store; an aborted price download leaves the
+  // store as it found it, apart from the time point given up for today's data.
+  const bool aborted = state_code() == static_cast<int>(PumpState::kAborted);
+  if (price_download() && (bNameOnly || aborted)) remove_added_time_points(before);
+}
+
+void download_dialog_start(DialogHandle dialog) {
+  bCh = bBreak = bFixit = 0;
+  for (int s = 0; s < kGrabSlots; ++s) {
+    slot_done[s] = loop[s] = lastsub[s] = 0;
+    std::memset(bSubCodes[s], 0, sizeof bSubCodes[s]);
+  }
+  NoAerialCnt = 0;
+  subpag = -1;
+  OldTl[0] = '\0';
+  alloc_Tbuf();
+  ShareCnt = 0;
+  crc_fcnt = 0;
+  GrabEnd = 0;
+  TopCnt = 0;
+  view_open = false;
+  State = static_cast<int16_t>(PumpState::kDownload);
+  hDlg_Top = dialog;
+  running = true;
+  tt_set_text(dialog, kIdTopLine, "Initialising...");
+  close_sequence();
+  seq_file = std::fopen("SHARES.SEQ", "r");
+  bResults = 0;
+  if (seq_file == nullptr) {
+    tt_alert("Cannot find SHARES.SEQ");
+    // Nothing was fetched: the dialog closes without touching the T-name file.
+    running = false;
+    State = 0;
+    close_download_dialog();
+    return;
+  }
+  begin_sequence();
+  set_timer(kDownloadTimerMs);
+}
+
+void download_command(int id) {
+  if (!running) return;
+  switch (id) {
+    case kCmdGroupStart:
+    case static_cast<int>(PumpState::kDownload):
+      download_group_start();
+      break;
+    case kCmdPoll:
+      if (state_code() == static_cast<int>(PumpState::kDownloadPage)) download_poll();
+      break;
+    case kIdCancel:
+      download_cancel();
+      break;
+    default:
+      break;
+  }
+}
+
+void download_group_start() {
+  if (!running) return;
+  RememberDate();
+  NoAerialCnt = 0;
+  GrabEnd = 0;
+  CurrentGrab[0] = CurrentGrab[1] = 0;
+  lastchan = 0;
+  hGrabTop = reopen_teletext();
+  for (int s = 0; s < kGrabSlots; ++s) {
+    Ref[s] = kRefColumns;
+    slot_done[s] = lastsub[s] = 0;
+  }
+  // Lines are read until four slots are filled or the group ends; a line that fills no slot
+  // ("[", an unknown marker, a "#" before any page) does not shorten the group.
+  for (;;) {
+    const int r = read_a_line(hDlg_Top, seq_file);
+    if (r == kSeqEnd || r == kSeqSpecialEnd || (r == kSeqGroupEnd && CurrentGrab[0] > 0)) {
+      GrabEnd = CurrentGrab[0];
+      break;
+    }
+    if (CurrentGrab[0] >= kGrabSlots) {
+      GrabEnd = kGrabSlots;
+      break;
+    }
+  }
+  CurrentGrab[0] = 0;
+  for (int s = 0; s < kGrabSlots; ++s) {
+    std::memset(bSubCodes[s], 0, sizeof bSubCodes[s]);
+    tt_set_text(hDlg_Top, kIdSlotProgress + s, "");
+  }
+  TopCnt = 0;
+  State = static_cast<int16_t>(PumpState::kDownloadPage);
+  if (GrabEnd == 0) download_end();
+}
+
+int Get_Topline(DialogHandle dialog, TtxHandle h, int s) {
+  if (ttx.READHEADER == nullptr) return kPollRestart;
+  uint8_t header[kTopLineSize] = {};
+  if (chans[s] != CurrentGrab[1]) {
+    CurrentGrab[1] = chans[s];
+    ttx.PAGEREADY(h);
+    // The adapter needs a moment after a channel change; a few milliseconds at most.
+    const uint32_t start = platform::now_ms();
+    for (int i = 0; i < kHeaderRetries; ++i) {
+      if (ttx.READHEADER(h, header) == 1) break;
+      if (platform::now_ms() - start >= static_cast<uint32_t>(kHeaderRetryMs)) break;
+    }
+  }
+  if (ttx.READHEADER(h, header) == 0) {
+    ++NoAerialCnt;
+    return NoAerialCnt > kNoAerialRestart ? kPollRestart : kPollNothing;
+  }
+  if (ttx.PAGEREADY(h) == 1) {
+    process_tl(dialog);
+    const uint16_t computed = GetPage(h);
+    const int r = ttx.READSUBCODE(h);
+    if (bCheckCRC && ttx.READTXCRC(h) != computed) return kPollCrcFail;
+    return r;
+  }
+  process_tl(dialog);
+  if (bFixit) {
+    bFixit = 0;
+    return kPollRestart;
+  }
+  if (TopCnt > kMissingAfterPolls) {
+    TopCnt = 0;
+    const int button = download_ui.run_missing ? download_ui.run_missing() : kMissingAccept;
+    missing_pages_answer(button);
+    return kPollRestart;
+  }
+  return kPollNothing;
+}
+
+void download_poll() {
+  if (!running) return;
+  ++TopCnt;
+  char text[80];
+  if (bFixit && TopCnt > kFixitPolls) {
+    req_telepage(hGrab[0], chans[0], pag[0], -1);
+    std::snprintf(text, sizeof text, "Searching for Page %d", pag[0]);
+    status(text);
+  }
+  if (bBreak && !(GrabEnd > 0 && lastchan == chans[0]) && TopCnt == 1) {
+    bBreak = 0;
+    bFixit = 1;
+    req_telepage(hGrab[0], chans[0], pag[0], -1);
+    std::snprintf(text, sizeof text, "Searching for New Page %d", pag[0]);
+    status(text);
+    TopCnt = 0;
+  }
+  if (GrabEnd == 0) {
+    // Only a group start makes slots; with none the download is over.
+    download_end();
+    return;
+  }
+  for (int s = 0; s < GrabEnd; ++s) {
+    if (finished(s)) continue;
+    const int r = Get_Topline(hDlg_Top, hGrab[s], s);
+    slot_result[s] = static_cast<int16_t>(r);
+    if (!running) return;
+    if (handle_result(s, r) == Next::kStopPoll || !running) return;
+  }
+  for (int s = 0; s < GrabEnd; ++s)
+    if (!finished(s)) return;
+  subpag = -1;
+  State = static_cast<int16_t>(PumpState::kDownload);
+  clear_slot_counts();
+}
+
+void download_view_opened(DialogHandle view) {
+  write_tlist(view);
+  const int s = count;
+  if (s < 0 || s >= kGrabSlots) return;
+  process_telepage(view, loop[s], Ref[s]);
+}
+
+void download_end() {
+  if (!running) return;
+  running = false;
+  set_timer(kIdleTimerMs);
+  close_sequence();
+  DLCnt = std::min<int16_t>(ShareCnt, kTnameEntries);
+  const auto kind = static_cast<LoadKind>(MinState);
+  if (kind == LoadKind::k2000 || kind == LoadKind::k2000And400) SaveTName();
+  State = 0;
+  if (kind == LoadKind::kResults) {
+    bIgnore = 1;
+    if (download_ui.close_results_view) download_ui.close_results_view();
+  }
+  close_views();
+  close_download_dialog();
+}
+
+void download_cancel() {
+  if (!running) return;
+  running = false;
+  State = static_cast<int16_t>(PumpState::kAborted);
+  close_views();
+  close_sequence();
+  if (!price_download() && download_ui.close_results_view) download_ui.close_results_view();
+  set_timer(kIdleTimerMs);
+  close_download_dialog();
+}
+
+MissingReport CheckWhatsLeft() {
+  MissingReport rep;
+  char text[400];
+  for (int s = 0; s < GrabEnd && s < kGrabSlots; ++s) {
+    if (finished(s)) continue;
+    const int n_loop = std::min<int>(loop[s], kMaxLoop);
+    // Sub-pages 1..loop; a change is a step between received and missing from n - 1 to n.
+    int changes = 0, first_missing = 0;
+    bool any_missing = false;
+    for (int n = 1; n <= n_loop; ++n) {
+      if (!bSubCodes[s][n]) {
+        rep.missing[s] += std::to_string(n) + ",";
+        any_missing = true;
+      }
+      if (n >= 2 && (bSubCodes[s][n] != 0) != (bSubCodes[s][n - 1] != 0)) {
+        ++changes;
+        if (!bSubCodes[s][n]) first_missing = n;
+      }
+    }
+    if (!any_missing && n_loop > 0) continue;
+    rep.page[s] = std::to_string(pag[s]);
+    if (changes > 1) {
+      std::snprintf(text, sizeof text,
+                    "A number of subpages are missing for page %d. You may have a weak signalPress Abort.  "
+                    "Then try switching off CRC checking in the Teletext menu or check Aerial connections",
+                    pag[s]);
+      rep.advice = text;
+    } else if (changes == 0) {
+      std::snprintf(text, sizeof text, "No subpages found for page %d.  Check Aerial connection", pag[s]);
+      rep.advice = text;
+    } else if (first_missing > 0 && !bSubCodes[s][n_loop]) {
+      const int keep = first_missing - 1;  // the sub-pages that do arrive
+      std::snprintf(text, sizeof text,
+                    "Final sub pages are missing. It may help to change line in SHARES.SEQ from %d,%d,%d to "
+                    "%d,%d,%d.  %s",
+                    chans[s], pag[s], loop[s], chans[s], pag[s], keep,
+                    n_loop - keep > 3 ? "In the meantime try either ReTry or Accept"
+                                      : "In the meantime suggest you press Accept");
+      rep.advice = text;
+    }
+  }
+  return rep;
+}
+
+void missing_pages_answer(int button) {
+  if (button == kMissingAbort)
+    download_cancel();
+  else if (button == kMissingAccept)
+    download_end();
+}

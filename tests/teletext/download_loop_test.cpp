@@ -1,0 +1,319 @@
+// Whole downloads against a scripted broadcast: groups, sub-page handling, ends, start checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "download_test_world.h"
+#include "store/prices.h"
+#include "store/time_points.h"
+#include "teletext/snames_file.h"
+
+namespace {
+
+constexpr int kStatus = kIdStatus;
+constexpr int kSlot0 = kIdSlotProgress;
+
+TEST_F(DownloadTest, OnePagePerGroupLandsEveryPriceAndEnds) {
+  air().send(1, 221, 1, page_with(share_row("BP", "  361", "Shell", "  729\\")));
+  air().send(2, 222, 1, page_with(share_row("Tesco", "  229")));
+  air().send(1, 223, 1, page_with(share_row("Boots", "  512{")));
+  // Alternating channels: every page line makes its own group.
+  run(LoadKind::k400, "1,221,1\n2,222,1\n1,223,1\n");
+
+  EXPECT_EQ(State, 0);
+  EXPECT_FALSE(download_running());
+  ASSERT_EQ(np, 2) << "today's time point is added after 1/5/95";
+  EXPECT_EQ(d->dates[2], datetoi("2/5/95"));
+  const float expected[] = {361, 729.5f, 229, 512.25f};
+  for (int s = 0; s < 4; ++s) {
+    SCOPED_TRACE(d2->shareName[s]);
+    EXPECT_FLOAT_EQ(get_pr(s, 2), expected[s]);
+    EXPECT_FLOAT_EQ(get_pr(s, 1), 0);
+  }
+  EXPECT_EQ(DLCnt, 4);
+  EXPECT_EQ(requests_of(221), 1);
+  EXPECT_EQ(requests_of(223), 1);
+  EXPECT_EQ(get(kSnamesFile), "") << "a Teletext 400 load writes no T-name file";
+}
+
+TEST_F(DownloadTest, SubPagesAreCountedOnceAndShownInTheProgress) {
+  struct Sent {
+    int sub;
+    bool damaged;
+  };
+  struct Case {
+    const char* name;
+    const char* line;
+    std::vector<Sent> sent;
+    bool ignore;
+    const char* shown;     // a status text that must appear once
+    const char* progress;  // the slot's last progress text
+  };
+  const Case cases[] = {
+      {"a repeat is reported once", "1,221,3\n", {{1, false}, {2, false}, {2, false}, {3, false}}, false,
+       "P.221/2 repeated", "P221 (123)"},
+      {"sub-page 0 of a paged page is ignored", "1,221,3\n",
+       {{0, false}, {1, false}, {2, false}, {3, false}}, true, "P.221/0 Ignored", "P221 (123)"},
+      {"sub-page 0 of a single page is taken", "1,221,1\n", {{0, false}}, true,
+       "Found Requested Page 221/Sub Page 0", "P221 (0)"},
+      {"an adjustable count grows to the page", "1,221,2,Adjust\n",
+       {{3, false}, {1, false}, {2, false}, {3, false}}, false, "P.221/3 Out of Range", "P221 (123)"},
+      {"an adjustable count shrinks at the wrap", "1,221,5,Adjust\n",
+       {{1, false}, {2, false}, {3, false}, {4, false}, {1, false}}, false, "P.221/1 repeated", "P221 (1234.)"},
+      {"a sub-code beyond 49 is out of range", "1,221,2,Adjust\n", {{60, false}, {1, false}, {2, false}},
+       false, "P.221/60 Out of Range", "P221 (12)"},
+      {"a damaged page is taken at its next transmission", "1,221,2\n",
+       {{1, true}, {1, false}, {2, false}}, false, "CRC Fail", "P221 (12)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    bIgnore = c.ignore ? 1 : 0;
+    // Every slot must finish from what is sent, without waiting for a sub-page that never comes.
+    download_ui.run_missing = [] {
+      ADD_FAILURE() << "the slot waited for a missing sub-page";
+      return kMissingAccept;
+    };
+    for (const Sent& s : c.sent) air().send(1, 221, s.sub, page_with(share_row("BP", "  361")), s.damaged);
+    run(LoadKind::k400, c.line);
+    EXPECT_EQ(State, 0);
+    EXPECT_EQ(times_shown(kStatus, c.shown), 1);
+    EXPECT_EQ(last_non_empty(kSlot0), c.progress);
+    EXPECT_FLOAT_EQ(get_pr(0, np), 361);
+    EXPECT_TRUE(air().air[std::make_pair(1, 221)].empty()) << "every transmission was looked at";
+  }
+}
+
+TEST_F(DownloadTest, AnIgnoredSubPageAsksForThePageAgain) {
+  bIgnore = 1;
+  air().send(1, 221, 0);
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  air().send(1, 221, 2);
+  run(LoadKind::k400, "1,221,2\n");
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(requests_of(221), 2);
+}
+
+TEST_F(DownloadTest, OutOfRangeGoesToTheTextWindowOnlyInATeletext2000Section) {
+  struct Case {
+    LoadKind kind;
+    const char* sequence;
+    bool in_window;
+  };
+  const Case cases[] = {{LoadKind::k400, "1,221,1\n", false}, {LoadKind::k2000, "*2\n1,221,1\n", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    fresh();
+    air().send(1, 221, 2);
+    air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+    run(c.kind, c.sequence);
+    EXPECT_EQ(State, 0);
+    EXPECT_EQ(times_shown(kStatus, "P.221/2 Out of Range"), 1);
+    const bool written = std::find(window.begin(), window.end(), "P.221/2 Out of Range\r\n") != window.end();
+    EXPECT_EQ(written, c.in_window);
+  }
+}
+
+TEST_F(DownloadTest, ATeletext2000LoadWritesTheNamesFile) {
+  air().send(1, 221, 1, page_with(share_row("BP", "  361", "Shell", "  729\\")));
+  run(LoadKind::k2000, "*2\n1,221,1\n");
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(get(kSnamesFile), "2 2/5/95\nBP         :361.000000\nShell      :729.500000\n");
+  // Monday's closing prices (the trading day before Tuesday) go to 1/5/95.
+  EXPECT_EQ(np, 1);
+  EXPECT_FLOAT_EQ(get_pr(0, 1), 361);
+}
+
+// Runs the dialog by hand: a few polls, then the Cancel button.
+// Runs the dialog as the idle pump does for a number of steps, then presses Cancel.
+void cancel_after_steps(int steps) {
+  download_ui.run_dialog = [steps] {
+    download_dialog_start(5);
+    for (int i = 0; i < steps && download_running(); ++i)
+      download_command(State == 6001 ? kCmdGroupStart : kCmdPoll);
+    download_command(kIdCancel);
+  };
+}
+
+TEST_F(DownloadTest, CancelLeavesTheStoreAndTheNamesFileAsTheyWere) {
+  put(kSnamesFile, "1 1/5/95\nOld        :1.000000\n");
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  cancel_after_steps(3);
+  run(LoadKind::k2000And400, "*2\n1,221,1\n*4\n1,222,1\n");
+  EXPECT_EQ(State, 999);
+  EXPECT_EQ(get(kSnamesFile), "1 1/5/95\nOld        :1.000000\n");
+  EXPECT_EQ(np, 1);
+  EXPECT_EQ(d->dates[0], datetoi("28/4/95"));
+  EXPECT_EQ(d->dates[1], datetoi("1/5/95"));
+  EXPECT_EQ(d->dates[2], 0);
+}
+
+TEST_F(DownloadTest, AnAbortRemovesOnlyTheTimePointsItAdded) {
+  set_dates({"27/4/95", "28/4/95"});  // today (2/5/95) and Monday (1/5/95) are both new
+  cancel_after_steps(400);
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  // The Teletext 2000 page arrives, the Teletext 400 page never does.
+  run(LoadKind::k2000And400, "*2\n1,221,1\n*4\n1,222,1\n");
+  EXPECT_EQ(State, 999);
+  EXPECT_EQ(np, 1);
+  EXPECT_EQ(d->dates[1], datetoi("28/4/95"));
+  EXPECT_FLOAT_EQ(get_pr(0, 2), 0);
+}
+
+TEST_F(DownloadTest, FailedStartsLeaveEveryTimePoint) {
+  struct Case {
+    const char* name;
+    bool no_adapter;
+    const char* today_column;  // date of time point np - 1 (the overwrite question), or null
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no adapter", true, nullptr, "Teletext Hardware failed to initialise"},
+      {"today's data is kept", false, "2/5/95", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    if (c.today_column) set_dates({"28/4/95", c.today_column, "3/5/95"});
+    const int np_before = np;
+    air().no_adapter = c.no_adapter;
+    answer_yes = false;
+    air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+    run(LoadKind::k400, "1,221,1\n");
+    EXPECT_EQ(State, 999);
+    EXPECT_EQ(np, np_before);
+    if (c.message) {
+      EXPECT_EQ(alerts, std::vector<std::string>{c.message});
+    }
+    if (c.today_column) {
+      EXPECT_EQ(questions, std::vector<std::string>{"Overwriting data for today \nContinue?"});
+    }
+    EXPECT_EQ(bTdem, c.no_adapter ? 1 : 0);
+    bTdem = 0;
+  }
+}
+
+TEST_F(DownloadTest, TheOverwriteQuestionNeedsTwoTimePoints) {
+  set_dates({"2/5/95"});  // np 0: there is no time point before it
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  run(LoadKind::k400, "1,221,1\n");
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(np, 0);
+  EXPECT_FLOAT_EQ(get_pr(0, 0), 361);
+}
+
+TEST_F(DownloadTest, AutoOldestDeleteMakesRoomForBothSections) {
+  // 250 days ending 28/4/95; the load adds Monday 1/5/95 and Tuesday 2/5/95.
+  DayNumber day = datetoi("28/4/95");
+  for (int t = kMaxNp; t >= 0; --t) {
+    d->dates[t] = day;
+    day = PreviousDay(day, -1);
+  }
+  np = kMaxNp;
+  const DayNumber third_oldest = d->dates[2];
+  bAuto = 1;
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  air().send(1, 222, 1, page_with(share_row("Shell", "  729")));
+  run(LoadKind::k2000And400, "*2\n1,221,1\n*4\n1,222,1\n");
+  EXPECT_EQ(State, 0);
+  EXPECT_TRUE(alerts.empty());
+  ASSERT_EQ(np, kMaxNp);
+  EXPECT_EQ(d->dates[0], third_oldest);
+  EXPECT_EQ(d->dates[kMaxNp - 1], datetoi("1/5/95"));
+  EXPECT_EQ(d->dates[kMaxNp], datetoi("2/5/95"));
+  EXPECT_FLOAT_EQ(get_pr(0, kMaxNp - 1), 361);
+  EXPECT_FLOAT_EQ(get_pr(1, kMaxNp), 729);
+}
+
+TEST_F(DownloadTest, FullTimePointsWithoutAutoDeleteStopBeforeTheAdapter) {
+  for (int t = 0; t <= kMaxNp; ++t) d->dates[t] = PreviousDay(datetoi("28/4/95"), t - kMaxNp);
+  np = kMaxNp;
+  run(LoadKind::k400, "1,221,1\n");
+  EXPECT_EQ(State, 999);
+  EXPECT_EQ(alerts, std::vector<std::string>{kTooManyDatesText});
+  EXPECT_TRUE(air().instances.empty());
+}
+
+TEST_F(DownloadTest, APageThatNeverComesOpensTheMissingPagesDialog) {
+  struct Case {
+    std::vector<int> buttons;  // answers, in turn
+    int state;
+  };
+  const Case cases[] = {{{kMissingAccept}, 0}, {{kMissingAbort}, 999}, {{kMissingRetry, kMissingAccept}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buttons.size());
+    fresh();
+    size_t asked = 0;
+    MissingReport report;
+    download_ui.run_missing = [&] {
+      report = CheckWhatsLeft();
+      return c.buttons[std::min(asked++, c.buttons.size() - 1)];
+    };
+    air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+    run(LoadKind::k400, "1,221,3\n");
+    EXPECT_EQ(State, c.state);
+    EXPECT_EQ(asked, c.buttons.size());
+    EXPECT_EQ(report.page[0], "221");
+    EXPECT_EQ(report.missing[0], "2,3,");
+  }
+}
+
+TEST_F(DownloadTest, TheMissingPagesAdviceFollowsTheGaps) {
+  struct Case {
+    int loop;
+    std::vector<int> received;
+    const char* missing;
+    const char* advice;
+  };
+  const Case cases[] = {
+      {5, {1, 2, 3}, "4,5,",
+       "Final sub pages are missing. It may help to change line in SHARES.SEQ from 1,221,5 to 1,221,3.  "
+       "In the meantime suggest you press Accept"},
+      {10, {1, 2}, "3,4,5,6,7,8,9,10,",
+       "Final sub pages are missing. It may help to change line in SHARES.SEQ from 1,221,10 to 1,221,2.  "
+       "In the meantime try either ReTry or Accept"},
+      {5, {1, 3, 5}, "2,4,",
+       "A number of subpages are missing for page 221. You may have a weak signalPress Abort.  Then try "
+       "switching off CRC checking in the Teletext menu or check Aerial connections"},
+      {3, {}, "1,2,3,", "No subpages found for page 221.  Check Aerial connection"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    GrabEnd = 2;
+    pag[0] = 221, chans[0] = 1, loop[0] = static_cast<int16_t>(c.loop), slot_done[0] = 0;
+    pag[1] = 222, chans[1] = 1, loop[1] = 1, slot_done[1] = 1;  // finished: not reported
+    std::memset(bSubCodes, 0, sizeof bSubCodes);
+    for (int n : c.received) bSubCodes[0][n] = 1;
+    slot_done[0] = static_cast<int16_t>(c.received.size());
+    const MissingReport r = CheckWhatsLeft();
+    EXPECT_EQ(r.page[0], "221");
+    EXPECT_EQ(r.missing[0], c.missing);
+    EXPECT_EQ(r.page[1], "");
+    EXPECT_EQ(r.advice, c.advice);
+  }
+}
+
+TEST_F(DownloadTest, NoSequenceFileEndsAtOnceAndKeepsTheNamesFile) {
+  put(kSnamesFile, "0 1/5/95\n");
+  MinState = static_cast<int16_t>(LoadKind::k2000);
+  read_tdata();
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(get(kSnamesFile), "0 1/5/95\n");
+  EXPECT_NE(std::find(alerts.begin(), alerts.end(), "Cannot find SHARES.SEQ"), alerts.end());
+}
+
+TEST_F(DownloadTest, ANamesOnlyDownloadLeavesTheStoreAlone) {
+  set_dates({"27/4/95", "28/4/95"});
+  bNameOnly = 1;
+  air().send(1, 221, 1, page_with(share_row("BP", "  361", "Newco", "   12")));
+  run(LoadKind::k2000, "*2\n1,221,1\n");
+  bNameOnly = 0;
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(DLCnt, 2);
+  EXPECT_EQ(np, 1) << "the time point the reader added for the names is removed again";
+  EXPECT_EQ(d->dates[1], datetoi("28/4/95"));
+  EXPECT_EQ(d->dates[2], 0);
+}
+
+}  // namespace
