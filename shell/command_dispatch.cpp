@@ -85,7 +85,7 @@ void download(ui::Window main, int id) {
   if (State == static_cast<int>(PumpState::kAborted)) {
     State = 0;
     if (bRes) {
-      if (np > 0) np = static_cast<int16_t>(np - 1);
+      // The download itself removed the time points it had added.
       alert("Download aborted");
     } else {
       alert("Results Download aborted");
