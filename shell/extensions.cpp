@@ -1,8 +1,10 @@
 // Connects the built modules to the main window: each adds its one install call here.
 #include "shell/extensions.h"
 
+#include "shell/download_dialog.h"
 #include "shell/toolbar.h"
 
 void install_shell_extensions() {
   install_toolbar();
+  install_download();
 }

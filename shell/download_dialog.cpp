@@ -1,0 +1,115 @@
+// The download dialog, the download's share list view and the wiring of the download commands.
+#include "shell/download_dialog.h"
+
+#include "platform/ui/dialog.h"
+#include "shell/commands.h"
+#include "shell/dialog_helpers.h"
+#include "shell/extensions.h"
+#include "shell/missing_dialog.h"
+#include "shell/shell_state.h"
+#include "teletext/day_csv.h"
+#include "teletext/download_loop.h"
+#include "teletext/download_state.h"
+
+namespace {
+
+constexpr int kListView = 202;  // the share list's mode for a download
+
+void register_download_dialogs() {
+  using ui::ControlKind;
+  using ui::ControlTemplate;
+  for (const char* name : {"TELELINE", "TELELINE2"}) {
+    std::vector<ControlTemplate> c = {
+        ControlTemplate(ControlKind::ShadedText, kIdTopLine, "", {8, 6, 184, 11}),
+        ControlTemplate(ControlKind::StaticText, kIdStatus, "", {8, 22, 184, 20}),
+    };
+    for (int s = 0; s < 4; ++s)
+      c.emplace_back(ControlKind::StaticText, kIdSlotProgress + s, "", ui::Rect{8, 46 + 10 * s, 184, 9});
+    c.emplace_back(ControlKind::DefaultButton, kIdCancel, "Cancel", ui::Rect{75, 90, 50, 14});
+    const bool t2000 = name[8] == '2';
+    ui::register_dialog(ui::DialogTemplate(name, t2000 ? "Teletext 2000" : "Teletext", 200, 110, c));
+  }
+  register_missing_dialog();
+}
+
+void run_download_dialog() {
+  ui::dialog_box(bT2000 ? "TELELINE2" : "TELELINE", hwndMain, TELEPROC);
+}
+
+void open_list_view() {
+  // Without the share list module the pages are parsed without a view.
+  if (init_list_hook == nullptr) {
+    download_view_opened(0);
+    return;
+  }
+  init_list(hwndMain, kListView | (static_cast<int>(count) << 16));
+}
+
+void set_main_timer(unsigned ms) {
+  if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, ms);
+}
+
+}  // namespace
+
+ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
+  switch (msg) {
+    case ui::Msg::InitDialog:
+      download_dialog_start(dlg);
+      return 1;
+    case ui::Msg::Command:
+      download_command(ui::command_id(wp));
+      return 1;
+    case ui::Msg::Close:
+      download_cancel();
+      if (ui::is_dialog(dlg)) ui::end_dialog(dlg, 2);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+ui::LParam download_list_view_proc(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
+  switch (msg) {
+    case ui::Msg::InitDialog:
+      download_view_opened(dlg);
+      return 1;
+    case ui::Msg::Command: {
+      const int id = ui::command_id(wp);
+      if (id == kCmdGroupStart || id == kCmdPoll) {
+        // The idle pump of this dialog's loop: the steps belong to the download dialog.
+        if (ui::is_window(hDlg_Top)) ui::send_message(hDlg_Top, ui::Msg::Command, wp, 0);
+        return 1;
+      }
+      if (id == 1 || id == 2) {
+        if (hDlg_Tele == dlg) hDlg_Tele = 0;
+        ui::end_dialog(dlg, id);
+      }
+      return 1;
+    }
+    case ui::Msg::Close:
+      if (hDlg_Tele == dlg) hDlg_Tele = 0;
+      ui::end_dialog(dlg, 2);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void install_download() {
+  register_download_dialogs();
+  download_ui.run_dialog = run_download_dialog;
+  download_ui.close_dialog = [](DialogHandle dlg) {
+    if (ui::is_dialog(dlg)) ui::end_dialog(dlg, 1);
+  };
+  download_ui.run_missing = run_missing_dialog;
+  download_ui.open_list_view = open_list_view;
+  download_ui.close_list_view = [](DialogHandle view) {
+    if (ui::is_dialog(view)) ui::end_dialog(view, 1);
+  };
+  download_ui.hide_list_controls = [](DialogHandle view) {
+    for (int id : {194, 109, 2201, 108}) hide(view, id);
+  };
+  download_ui.set_timer = set_main_timer;
+  shell_hooks.read_tdata = [](ui::Window) { read_tdata(); };
+  register_command(cmd(Cmd::ReadCsvDay), [](ui::Window) { ImportCSVDate(); });
+}
