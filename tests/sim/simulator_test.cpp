@@ -87,6 +87,40 @@ TEST(Simulator, RecordsWhatWentOnAirWithoutTheNeverBroadcastPage) {
   EXPECT_NE(record.find("\n# aired,1,221,"), std::string::npos);
 }
 
+TEST(Simulator, TheSpeedDividesTheGeneratedCycle) {
+  // 32 s of platform time: two rounds of 16 s as on air, eight at four times the packet rate.
+  struct Case {
+    double speed;
+    int rounds;
+  };
+  const Case cases[] = {{1, 2}, {4, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    platform::ScopedFakeClock clock;
+    sim::SimulatorOptions o;
+    o.speed = c.speed;
+    sim::Simulator s;
+    ASSERT_TRUE(s.start(o, nullptr));
+    s.adapter().pump();
+    for (int i = 0; i < 32; ++i) {
+      clock->advance(1000);
+      s.adapter().pump();
+    }
+    std::string path = testing::TempDir() + "simulator_speed.txt";
+    ASSERT_TRUE(s.write_broadcast(path));
+    std::istringstream record(read_file(path));
+    std::remove(path.c_str());
+    int aired = 0;
+    std::string line;
+    while (std::getline(record, line)) {
+      if (line.rfind("# aired,1,221,", 0) == 0) aired += std::stoi(line.substr(line.rfind(',') + 1));
+    }
+    // The first round starts at once; a round a little over 16 s may leave the last one out.
+    EXPECT_GE(aired, c.rounds);
+    EXPECT_LE(aired, c.rounds + 1);
+  }
+}
+
 TEST(Simulator, ServesTheRecordingOnItsChannelToTheSerialController) {
   platform::ScopedFakeClock clock;
   sim::SimulatorOptions o;
