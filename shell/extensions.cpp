@@ -2,9 +2,11 @@
 #include "shell/extensions.h"
 
 #include "shell/download_dialog.h"
+#include "shell/share_list.h"
 #include "shell/toolbar.h"
 
 void install_shell_extensions() {
   install_toolbar();
   install_download();
+  install_share_list();
 }
