@@ -95,27 +95,22 @@ void close_list(ui::Window dlg, int result) {
   ui::end_dialog(dlg, result);
 }
 
-// The mode's new time point (200, 203); false when the list must close unchanged.
-bool open_entry_day(ListState& st, int extra) {
-  if (st.mode == 200) {
-    const int t = open_hand_entry_day(
+// The time point modes 200 and 203 enter prices into, made before the list opens; -1 when the
+// mode must not open (the store is then unchanged).
+int entry_time_point(int mode, int extra) {
+  if (mode == 200)
+    return open_hand_entry_day(
         Gettime(), bAuto != 0, [](const char* q) { return q_alert(q) == 1; },
         [](const char* m) { alert(m); });
-    if (t < 0) return false;
-    data_changed = 1;
-    snp = t;
-    return true;
-  }
   // 203: the date insertion made time point extra; its prices are typed here.
-  st.saved_np = np;
-  if (!np_in_range() || extra < 0 || extra > np) return false;
+  if (!np_in_range() || extra < 0 || extra > np) return -1;
   if (lock_mem() != nullptr) {
     for (int s = 0; s < kMaxShares; ++s) set_pr(s, extra, 0.0f);
     unlock_mem();
   }
-  snp = extra;
-  return true;
+  return extra;
 }
+int g_entry_tp = -1;  // the time point of the entry mode being opened
 
 void click_name(ui::Window dlg, ListState& st, int button) {
   const int slot = FNposition(button);
@@ -397,7 +392,6 @@ ui::LParam LISTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
     case ui::Msg::InitDialog: {
       ListState& s = states()[dlg];
       s.mode = static_cast<int>(ui::low_word(static_cast<std::uintptr_t>(lp)));
-      const int extra = static_cast<int>(ui::high_word(static_cast<std::uintptr_t>(lp)));
       s.saved_np = np;
       s.saved_page = page;
       snp = np;
@@ -406,11 +400,7 @@ ui::LParam LISTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
       save_function = s.mode;
       if (s.mode != 708) hDlg_List = dlg;
       lastpage = 0;
-      if ((s.mode == 200 || s.mode == 203) && !open_entry_day(s, extra)) {
-        snp = np;
-        close_list(dlg, 0);
-        return 1;
-      }
+      if ((s.mode == 200 || s.mode == 203) && g_entry_tp >= 0) snp = g_entry_tp;
       if (s.mode == 202 && download_list_proc != nullptr) return download_list_proc(dlg, msg, wp, lp);
       write_plist(dlg);
       if (s.mode == 600) ui::post_message(dlg, kOpenNewShare);
@@ -438,6 +428,13 @@ ui::LParam LISTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
 
 int open_share_list(ui::Window w, int param) {
   const int mode = static_cast<int>(ui::low_word(static_cast<std::uintptr_t>(param)));
+  const int extra = static_cast<int>(ui::high_word(static_cast<std::uintptr_t>(param)));
+  g_entry_tp = -1;
+  if (mode == 200 || mode == 203) {
+    g_entry_tp = entry_time_point(mode, extra);
+    if (g_entry_tp < 0) return 0;
+    if (mode == 200) data_changed = 1;
+  }
   if (mode != 202) stop_timer1();
   const ui::LParam r = ui::dialog_box("SLIST", w, LISTPROC, param);
   return r < 0 ? 0 : static_cast<int>(r);
