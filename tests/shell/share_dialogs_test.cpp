@@ -1,0 +1,474 @@
+// The share list and share edit dialogs driven through their controls, offscreen.
+#include <gtest/gtest.h>
+
+#include <QPalette>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/sys/clock.h"
+#include "platform/ui/automation.h"
+#include "platform/ui/dialog.h"
+#include "shell/dialog_helpers.h"
+#include "shell/resources/share_dialogs.h"
+#include "shell/share_edit.h"
+#include "shell/share_list.h"
+#include "shell/shell_state.h"
+#include "shell/startup_mode.h"
+#include "store/prices.h"
+#include "store/share_slots.h"
+#include "store/share_store.h"
+
+namespace au = ui::automation;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+const Rgb kBlue{0, 0, 255}, kRed{255, 0, 0};
+
+Rgb text_colour(ui::Window dlg, int id) {
+  const QColor c = ui::widget_of(ui::item(dlg, id))->palette().color(QPalette::Text);
+  return {c.red(), c.green(), c.blue()};
+}
+Rgb normal_colour() {
+  const QColor c = QPalette().color(QPalette::Text);
+  return {c.red(), c.green(), c.blue()};
+}
+
+class ShareDialogTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(alloc_store());
+    install_share_list();
+  }
+  static void TearDownTestSuite() { free_store(); }
+  void SetUp() override {
+    au::reset();
+    zero_data();
+    hwndMain = 0;
+    hDlg_List = 0;
+    page = 1;
+    bAuto = 0;
+    bLock = 0;
+    bTele400DL = 0;
+    State = 0;
+    data_changed = 0;
+    bOffLine = 0;
+  }
+  void TearDown() override { au::reset(); }
+  // n shares "SHARE0".. in display order, with days time points from 1/5/95 and a price of
+  // 100 + slot at every time point.
+  static void fill(int n, int days) {
+    for (int i = 0; i < n; ++i) std::snprintf(d2->shareName[i], kNameSize, "SHARE%d", i);
+    fullns = ns = nns = static_cast<int16_t>(n);
+    for (int i = 0; i < kSlots; ++i) {
+      Alarm->shareAt[i] = static_cast<int16_t>(i < n ? i : -1);
+      Alarm->positionOf[i] = static_cast<int16_t>(i < n ? i : -1);
+    }
+    np = static_cast<int16_t>(days - 1);
+    for (int t = 0; t < days; ++t) d->dates[t] = PreviousDay(rdat(1, 5, 95), t);
+    for (int s = 0; s < n; ++s)
+      for (int t = 0; t < days; ++t) set_prices(s, t, 100.0f + s);
+  }
+  static std::string text(ui::Window dlg, int id) { return au::text(dlg, id); }
+};
+
+TEST_F(ShareDialogTest, PageShowsNamesPricesIndicatorsAndColours) {
+  fill(5, 3);
+  set_prices(0, 2, 110.0f);  // rising
+  set_prices(1, 2, 90.0f);   // falling
+  std::strcpy(d2->shareName[3], "M&S");
+  d2->buySell[3] = 2;
+  d2->buySell[2] = -1;
+  DeleteShare(4);
+  Alarm->shareAt[4] = 4;  // still shown, as a deleted row
+  ns = 5;
+  bool ran = false;
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    ran = true;
+    EXPECT_EQ(text(dlg, slist::kTitle), "List Shares");
+    EXPECT_EQ(text(dlg, slist::kPageNo), "1");
+    EXPECT_EQ(text(dlg, slist::kDate), date_field_text(d->dates[2]));
+    struct Row {
+      int row;
+      const char* name;
+      const char* price;
+      const char* signal;
+      Rgb colour;
+    };
+    const Row rows[] = {{0, "SHARE0", "110.00", "", kBlue},
+                        {1, "SHARE1", "90.00", "", kRed},
+                        {2, "SHARE2", "102.00", "Sell", normal_colour()},
+                        {3, "M+S", "103.00", "BUY", normal_colour()},
+                        {4, "Deleted", "", "", normal_colour()},
+                        {5, "No data", "", "", normal_colour()},
+                        {29, "No data", "", "", normal_colour()}};
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.row);
+      EXPECT_EQ(text(dlg, slist::kName0 + r.row), r.name);
+      EXPECT_EQ(text(dlg, slist::kPrice0 + r.row), r.price);
+      EXPECT_EQ(text(dlg, slist::kSignal0 + r.row), r.signal);
+      EXPECT_TRUE(text_colour(dlg, slist::kPrice0 + r.row) == r.colour);
+    }
+    // Yesterday: time point 1 has no earlier day to compare beyond 0, so every price is normal.
+    EXPECT_TRUE(au::click(dlg, slist::kYesterday));
+    EXPECT_EQ(snp, 1);
+    EXPECT_EQ(text(dlg, slist::kPrice0), "100.00");
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(text_colour(dlg, slist::kPrice0 + r) == normal_colour()) << r;
+    EXPECT_TRUE(au::click(dlg, slist::kYesterday));
+    EXPECT_EQ(snp, 2);
+    EXPECT_TRUE(au::click(dlg, slist::kCancel));
+  });
+  EXPECT_EQ(init_list(0, 301), 2);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(ShareDialogTest, ShowYesterdayDoesNothingWithOneTimePoint) {
+  fill(2, 1);
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    au::click(dlg, slist::kYesterday);
+    EXPECT_EQ(snp, 0);
+    EXPECT_EQ(text(dlg, slist::kPrice0), "100.00");
+    au::click(dlg, slist::kCancel);
+  });
+  init_list(0, 301);
+}
+
+TEST_F(ShareDialogTest, OkStoresOnlyTypedRowsAndPageChangeStoresTheLeftPage) {
+  fill(40, 2);
+  set_prices(1, 1, 96.6667f);  // a scrip-adjusted price must not be rounded by an untouched row
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    EXPECT_TRUE(au::type(dlg, slist::kPrice0 + 0, "123.45"));
+    EXPECT_TRUE(au::scroll(dlg, slist::kPageBar, ui::ScrollCode::LineDown));
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(text(dlg, slist::kPageNo), "2");
+    EXPECT_EQ(text(dlg, slist::kName0), "SHARE30");
+    EXPECT_TRUE(au::type(dlg, slist::kPrice0 + 5, "7.5"));
+    EXPECT_TRUE(au::click(dlg, slist::kOk));
+  });
+  EXPECT_EQ(init_list(0, 602), 1);
+  EXPECT_FLOAT_EQ(get_pr(0, 1), 123.45f);
+  EXPECT_FLOAT_EQ(get_pr(35, 1), 7.5f);
+  EXPECT_FLOAT_EQ(get_pr(1, 1), 96.6667f);
+  EXPECT_FLOAT_EQ(get_pr(36, 1), 136.0f);
+  EXPECT_EQ(data_changed, 1);
+  EXPECT_EQ(bAvg, 0);
+}
+
+TEST_F(ShareDialogTest, PickingModesDoNotStorePrices) {
+  fill(3, 2);
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, slist::kTitle), "Graph of Shares");
+    au::type(dlg, slist::kPrice0, "1.00");
+    EXPECT_TRUE(au::click(dlg, slist::kName0));  // no chart module: nothing happens
+    au::click(dlg, slist::kOk);
+  });
+  init_list(0, 300);
+  EXPECT_FLOAT_EQ(get_pr(0, 1), 100.0f);
+}
+
+TEST_F(ShareDialogTest, HandEntryWithAllTimePointsDropsTheOldestForEveryShare) {
+  platform::ScopedFakeClock clock;
+  clock->set_local_time(1996, 6, 3);
+  const DayNumber today = rdat(3, 6, 96);
+  fill(40, 250);
+  for (int t = 0; t < 250; ++t) d->dates[t] = PreviousDay(today, t - 250);
+  for (int t = 0; t < 250; ++t) set_prices(35, t, 1.0f + t);
+  ns = 30;  // a filtered view: share 35 is not shown, yet it must shift with the rest
+  bAuto = 1;
+  const DayNumber second = d->dates[1];
+  au::queue_box_answer(ui::BoxAnswer::Yes);
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, slist::kTitle), "Input Share data");
+    EXPECT_EQ(text(dlg, slist::kDate), date_field_text(today));
+    EXPECT_EQ(text(dlg, slist::kPrice0 + 2), "");
+    au::type(dlg, slist::kPrice0 + 2, "55");
+    au::click(dlg, slist::kOk);
+  });
+  EXPECT_EQ(init_list(0, 200), 1);
+  ASSERT_EQ(au::boxes().size(), 1u);
+  EXPECT_EQ(au::boxes()[0].text, kTimeDataFullText);
+  EXPECT_EQ(np, 249);
+  EXPECT_EQ(d->dates[0], second);
+  EXPECT_EQ(d->dates[249], today);
+  EXPECT_FLOAT_EQ(get_pr(35, 0), 2.0f);
+  EXPECT_FLOAT_EQ(get_pr(35, 248), 250.0f);
+  EXPECT_FLOAT_EQ(get_pr(35, 249), 0.0f);
+  EXPECT_FLOAT_EQ(get_pr(2, 249), 55.0f);
+  EXPECT_FLOAT_EQ(get_pr(3, 249), 0.0f);
+}
+
+TEST_F(ShareDialogTest, HandEntryRefusalsLeaveTheStoreAlone) {
+  platform::ScopedFakeClock clock;
+  clock->set_local_time(1996, 6, 3);  // after every date fill() gives
+  struct Case {
+    const char* what;
+    int days;
+    int16_t automatic;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"today already there, No", 3, 0, kOverwriteTodayText},
+      {"full, auto off", 250, 0, "Delete some of the \nDates using the Edit \nmenu function"},
+      {"full, auto, No", 250, 1, kTimeDataFullText}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    au::reset();
+    zero_data();
+    fill(3, c.days);
+    bAuto = c.automatic;
+    if (c.days == 3) d->dates[2] = rdat(3, 6, 96);
+    const int16_t before = np;
+    if (c.box != std::string("Delete some of the \nDates using the Edit \nmenu function"))
+      au::queue_box_answer(ui::BoxAnswer::No);
+    else
+      au::queue_box_answer(ui::BoxAnswer::Ok);
+    bool opened = false;
+    au::on_dialog("SLIST", [&](ui::Window dlg) {
+      opened = true;
+      au::close(dlg);
+    });
+    EXPECT_EQ(init_list(0, 200), 0);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(au::boxes().size(), 1u);
+    EXPECT_EQ(au::boxes()[0].text, c.box);
+    EXPECT_EQ(np, before);
+    EXPECT_FLOAT_EQ(get_pr(1, np), 101.0f);
+  }
+}
+
+TEST_F(ShareDialogTest, DeleteModeAsksAndDeletes) {
+  fill(3, 1);
+  au::queue_box_answer(ui::BoxAnswer::Yes);
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    au::click(dlg, slist::kName0 + 1);
+    EXPECT_EQ(text(dlg, slist::kName0 + 1), "SHARE2");
+    au::click(dlg, slist::kName0 + 5);  // an empty row
+    au::click(dlg, slist::kCancel);
+  });
+  init_list(0, 601);
+  ASSERT_EQ(au::boxes().size(), 2u);
+  EXPECT_EQ(au::boxes()[0].text, "Are you sure you want to delete SHARE1 ?");
+  EXPECT_EQ(au::boxes()[1].text, "Sorry you cannot delete No data");
+  EXPECT_TRUE(share_deleted(1));
+}
+
+// ---- the edit dialog
+
+class EditTest : public ShareDialogTest {
+ protected:
+  void SetUp() override {
+    ShareDialogTest::SetUp();
+    fill(120, 10);
+  }
+};
+
+TEST_F(EditTest, LockedValueGivesTheNumberOfShares) {
+  set_prices(7, np, 250.0f);
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, sedit::kName), "SHARE7");
+    EXPECT_TRUE(au::click(dlg, sedit::kLock));
+    EXPECT_EQ(bLock, 1);
+    EXPECT_TRUE(au::type(dlg, sedit::kValue, "50"));
+    EXPECT_FALSE(au::type(dlg, sedit::kNumShares, "1"));  // read-only while locked
+    au::click(dlg, sedit::kOk);
+  });
+  EXPECT_EQ(init_edit(0, 7, 400), 1);
+  const int32_t shares = rmb[share_results_record(7)].numShares;
+  EXPECT_EQ(shares, 20000);
+}
+
+TEST_F(EditTest, TinyEpsShowsNoPeAndIsCleared) {
+  const int rec = share_results_record(8);
+  ASSERT_GE(rec, 0);
+  rmb[rec].years[0].eps = 0.00005f;
+  rmb[rec].years[0].dividend = 8.0f;
+  set_prices(8, np, 200.0f);
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, sedit::kPE), "0.00");
+    EXPECT_EQ(text(dlg, sedit::kYield), "5.00");  // (8 x 100 / 80) / 200 x 100
+    au::click(dlg, sedit::kCancel);
+  });
+  init_edit(0, 8, 400);
+  const float eps = rmb[rec].years[0].eps;
+  EXPECT_EQ(eps, 0.0f);
+}
+
+TEST(SectorMatch, TypedTextMatchesTheBeginningOfTheName) {
+  struct Case {
+    const char* typed;
+    int result;
+  };
+  const Case cases[] = {{"ban", 0}, {"BANKS", 0},  {"Banks & Credit", 0},
+                        {"ba", 1},  {"bank s", 1}, {"Banks & Credit!", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(scomp(c.typed, "Banks & Credit"), c.result);
+  }
+}
+
+TEST_F(EditTest, SectorTextThroughTheDialog) {
+  d->sector[5] = 40;  // one of the sectors named "UNKNOWN"
+  struct Case {
+    int slot;
+    const char* typed;
+    int sector;   // afterwards
+    bool closes;  // OK accepted
+  };
+  const Case cases[] = {
+      {3, "ban", 0, true}, {4, "BANKS", 0, true}, {5, "unk", 40, true}, {6, "ba", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    au::clear_boxes();
+    d->sector[c.slot] = c.slot == 5 ? 40 : 12;
+    const int before = d->sector[c.slot];
+    au::queue_box_answer(ui::BoxAnswer::No);
+    au::on_dialog("SEDIT", [&](ui::Window dlg) {
+      EXPECT_TRUE(au::type(dlg, sedit::kSector, c.typed));
+      au::click(dlg, sedit::kOk);
+      if (!au::boxes().empty()) au::click(dlg, sedit::kCancel);  // refused: still open
+    });
+    EXPECT_EQ(init_edit(0, c.slot, 400), c.closes ? 1 : 2);
+    EXPECT_EQ(d->sector[c.slot], c.closes ? c.sector : before);
+    if (!c.closes) {
+      ASSERT_EQ(au::boxes().size(), 1u);
+      EXPECT_EQ(au::boxes()[0].text,
+                "Sector ba not recognised. Try just 1st 3 letters only. Do you want Help?");
+    }
+  }
+}
+
+TEST_F(EditTest, AlarmsAreClampedAndUntouchedPricesKeepTheirPrecision) {
+  set_prices(9, np, 96.6667f);
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, sedit::kPrice0 + 5), "96.67");
+    au::type(dlg, sedit::kHiAlarm, "5000");
+    au::type(dlg, sedit::kLoAlarm, "12.34");
+    au::type(dlg, sedit::kPrice0 + 4, "80");
+    au::click(dlg, sedit::kOk);
+  });
+  init_edit(0, 9, 400);
+  EXPECT_EQ(Alarm->hiAlarm[9], 32767);
+  EXPECT_EQ(Alarm->loAlarm[9], 123);
+  EXPECT_FLOAT_EQ(get_pr(9, np), 96.6667f);
+  EXPECT_FLOAT_EQ(get_pr(9, np - 1), 80.0f);
+  EXPECT_EQ(data_changed, 1);
+}
+
+TEST_F(EditTest, FewTimePointsShowOnlyThoseThatExist) {
+  zero_data();
+  fill(3, 3);
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    for (int i = 0; i < sedit::kDays; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(text(dlg, sedit::kDate0 + i).empty(), i > 2);
+      EXPECT_EQ(text(dlg, sedit::kPrice0 + i).empty(), i > 2);
+    }
+    EXPECT_FALSE(au::type(dlg, sedit::kPrice0 + 4, "5"));
+    EXPECT_TRUE(au::scroll(dlg, sedit::kTimeBar, ui::ScrollCode::LineDown));  // nothing to move to
+    EXPECT_EQ(text(dlg, sedit::kDate0), date_field_text(d->dates[0]));
+    au::click(dlg, sedit::kOk);
+  });
+  init_edit(0, 1, 400);
+  EXPECT_FLOAT_EQ(get_pr(1, 4), 0.0f);
+  EXPECT_EQ(np, 2);
+}
+
+TEST_F(EditTest, ShareBarFromTheLastRowOfPage3OpensPage4) {
+  page = 3;
+  bool edited = false;
+  au::on_dialog("SLIST", [&](ui::Window list) {
+    au::on_dialog("SEDIT", [&](ui::Window dlg) {
+      edited = true;
+      EXPECT_EQ(text(dlg, sedit::kName), "SHARE89");
+      EXPECT_TRUE(au::scroll(dlg, sedit::kShareBar, ui::ScrollCode::LineDown));
+      EXPECT_EQ(text(dlg, sedit::kName), "SHARE90");
+      EXPECT_EQ(page, 4);
+      EXPECT_EQ(text(list, slist::kPageNo), "4");
+      EXPECT_EQ(text(list, slist::kName0), "SHARE90");
+      au::click(dlg, sedit::kCancel);
+    });
+    au::click(list, slist::kName0 + 29);
+    au::click(list, slist::kCancel);
+  });
+  init_list(0, 301);
+  EXPECT_TRUE(edited);
+}
+
+TEST_F(EditTest, ShareWithoutRecordShowsNoFactsAndLeavesOthersRecordAlone) {
+  slookup[0] = 50;  // record 0 is share 50's; share 11 has none and record 11 is share 12's
+  slookup[11] = 12;
+  slookup[12] = -1;
+  std::strcpy(rmb[11].fullName, "TWELVE PLC");
+  std::strcpy(rmb[0].fullName, "FIFTY PLC");
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, sedit::kFullName), "");
+    EXPECT_EQ(text(dlg, sedit::kNumShares), "");
+    au::type(dlg, sedit::kComment, "notes");
+    au::click(dlg, sedit::kOk);
+  });
+  init_edit(0, 11, 400);
+  EXPECT_STREQ(rmb[0].fullName, "FIFTY PLC");
+  EXPECT_STREQ(rmb[11].fullName, "TWELVE PLC");
+  EXPECT_STREQ(rmb[0].notes, "");
+}
+
+TEST_F(EditTest, AddModeInsertsANamedShareAndCancelGivesTheSlotBack) {
+  d->sector[0] = 3;
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, sedit::kName), "");
+    EXPECT_EQ(text(dlg, sedit::kSector), "UNKNOWN");
+    au::click(dlg, sedit::kOk);  // no name yet: refused, stays open
+    EXPECT_TRUE(ui::is_dialog(dlg));
+    au::type(dlg, sedit::kName, "NEWCO");
+    au::type(dlg, sedit::kSector, "oil");
+    au::type(dlg, sedit::kPrice0 + 5, "42");
+    au::click(dlg, sedit::kOk);
+  });
+  au::on_dialog("SLIST", [&](ui::Window list) {
+    // The edit dialog opens at once; once it is done the list shows the new share.
+    au::wait_idle();
+    EXPECT_EQ(page, 5);
+    EXPECT_EQ(text(list, slist::kName0), "NEWCO");
+    au::click(list, slist::kCancel);
+  });
+  init_list(0, 600);
+  EXPECT_EQ(fullns, 121);
+  EXPECT_STREQ(d2->shareName[120], "NEWCO");
+  EXPECT_EQ(d->sector[120], 16);
+  EXPECT_FLOAT_EQ(get_pr(120, np), 42.0f);
+  EXPECT_STREQ(rmb[share_results_record(120)].fullName, "NEWCO");
+  ASSERT_FALSE(au::boxes().empty());
+  EXPECT_EQ(au::boxes()[0].text, "You must put in at least \nthe new Share name");
+
+  au::on_dialog("SEDIT", [&](ui::Window dlg) { au::click(dlg, sedit::kCancel); });
+  EXPECT_EQ(init_edit(0, 0, 600), 2);
+  EXPECT_EQ(fullns, 121);
+  EXPECT_EQ(Alarm->shareAt[121], -1);
+}
+
+TEST_F(ShareDialogTest, Screenshots) {
+  fill(40, 3);
+  set_prices(0, 2, 110.0f);
+  set_prices(1, 2, 90.0f);
+  d2->buySell[2] = 1;
+  const char* dir = std::getenv("QUOTIX_SCREENSHOT_DIR");
+  const std::string out = dir ? dir : "/tmp";
+  au::on_dialog("SLIST", [&](ui::Window list) {
+    EXPECT_TRUE(au::capture_png(list, out + "/share_list.png"));
+    au::on_dialog("SEDIT", [&](ui::Window dlg) {
+      EXPECT_TRUE(au::capture_png(dlg, out + "/share_edit.png"));
+      au::click(dlg, sedit::kCancel);
+    });
+    au::click(list, slist::kName0 + 1);
+    au::click(list, slist::kCancel);
+  });
+  init_list(0, 301);
+}
+
+}  // namespace
