@@ -15,6 +15,7 @@
 #include "shell/share_list.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/timer_tick.h"
 #include "store/prices.h"
 #include "store/share_slots.h"
 #include "store/share_store.h"
@@ -113,9 +114,7 @@ void close_edit(ui::Window dlg, int result) {
     }
   }
   g.new_slot = -1;
-  if (!ui::is_window(hDlg_List)) {
-    if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, kTimerPeriodMs);
-  }
+  if (!ui::is_window(hDlg_List)) StartTim();  // the list behind keeps it stopped
   ui::end_dialog(dlg, result);
 }
 
@@ -434,7 +433,7 @@ ui::LParam EDITPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
 
 int init_edit(ui::Window w, int control_or_share, int mode) {
   if (d == nullptr || d2 == nullptr || Alarm == nullptr) return 0;
-  if (ui::is_window(hwndMain)) ui::kill_timer(hwndMain, kTimer1);
+  StopTim();
   const ui::LParam r = ui::dialog_box("SEDIT", w, EDITPROC, ui::make_lparam(control_or_share, mode));
   return r < 0 ? 0 : static_cast<int>(r);
 }

@@ -18,6 +18,7 @@
 #include "shell/resources/share_dialogs.h"
 #include "shell/share_edit.h"
 #include "shell/shell_state.h"
+#include "shell/timer_tick.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_slots.h"
@@ -54,14 +55,6 @@ bool stores_prices(int mode) {
   return mode == 200 || mode == 203 || mode == 301 || mode == 602;
 }
 
-// Timer 1 pauses while a share dialog is open.
-void stop_timer1() {
-  if (ui::is_window(hwndMain)) ui::kill_timer(hwndMain, kTimer1);
-}
-void start_timer1() {
-  if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, kTimerPeriodMs);
-}
-
 std::string list_entry(const char* text, size_t size) {
   return std::string(text, strnlen(text, size));
 }
@@ -89,7 +82,7 @@ void close_list(ui::Window dlg, int result) {
   snp = np;
   if (st->mode == 203) np = static_cast<int16_t>(st->saved_np);
   if (st->mode == 708) page = static_cast<int16_t>(st->saved_page);
-  if (st->mode != 202) start_timer1();
+  if (st->mode != 202) StartTim();
   if (hDlg_List == dlg) hDlg_List = 0;
   states().erase(dlg);
   ui::end_dialog(dlg, result);
@@ -435,7 +428,7 @@ int open_share_list(ui::Window w, int param) {
     if (g_entry_tp < 0) return 0;
     if (mode == 200) data_changed = 1;
   }
-  if (mode != 202) stop_timer1();
+  if (mode != 202) StopTim();
   const ui::LParam r = ui::dialog_box("SLIST", w, LISTPROC, param);
   return r < 0 ? 0 : static_cast<int>(r);
 }
