@@ -17,6 +17,7 @@
 #include "shell/share_list.h"
 #include "shell/shell_state.h"
 #include "shell/startup_mode.h"
+#include "shell/timer_tick.h"
 #include "store/prices.h"
 #include "store/share_slots.h"
 #include "store/share_store.h"
@@ -242,6 +243,53 @@ TEST_F(ShareDialogTest, HandEntryRefusalsLeaveTheStoreAlone) {
   }
 }
 
+// Timer 1 rests while the list and the edit dialog are open, except under the download's list,
+// which runs from it at the download's period.
+TEST_F(ShareDialogTest, TimerOneStopsWhileOpenExceptForTheDownloadsList) {
+  platform::ScopedFakeClock clock;
+  static int ticks;
+  ticks = 0;
+  hwndMain = ui::create_window(
+      [](ui::Window w, ui::Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+        if (m == ui::Msg::Timer) ++ticks;
+        return ui::default_window_proc(w, m, wp, lp);
+      },
+      "main", {0, 0, 200, 100});
+  fill(40, 2);
+  ASSERT_TRUE(StartTim());
+  struct Case {
+    int mode;
+    unsigned period;  // before the list opens
+    int ticks_open;   // in 300 ms while it is open
+    int ticks_after;  // in 300 ms after it closed
+  };
+  const Case cases[] = {{301, kTickPeriodMs, 0, 3}, {202, kDownloadPeriodMs, 20, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ASSERT_TRUE(set_tim_period(c.period));
+    au::on_dialog("SLIST", [&](ui::Window dlg) {
+      ticks = 0;
+      if (c.mode == 301) {
+        au::on_dialog("SEDIT", [&](ui::Window edit) {
+          ui::run_for(300);
+          au::click(edit, sedit::kCancel);
+        });
+        au::click(dlg, slist::kName0);  // the edit dialog closing leaves the list's pause alone
+      }
+      ui::run_for(300);
+      EXPECT_NEAR(ticks, c.ticks_open, 1);  // the phase of the running timer decides the edge
+      au::click(dlg, slist::kCancel);
+    });
+    init_list(0, c.mode);
+    ticks = 0;
+    ui::run_for(300);
+    EXPECT_NEAR(ticks, c.ticks_after, 1);
+  }
+  StopTim();
+  ui::destroy_window(hwndMain);
+  hwndMain = 0;
+}
+
 TEST_F(ShareDialogTest, DeleteModeAsksAndDeletes) {
   fill(3, 1);
   au::queue_box_answer(ui::BoxAnswer::Yes);
@@ -377,6 +425,21 @@ TEST_F(EditTest, FewTimePointsShowOnlyThoseThatExist) {
   init_edit(0, 1, 400);
   EXPECT_FLOAT_EQ(get_pr(1, 4), 0.0f);
   EXPECT_EQ(np, 2);
+}
+
+TEST_F(EditTest, PeListModeFindsTheShareByItsDisplayPosition) {
+  for (int i = 0; i < 120; ++i) {  // sorted the other way round
+    Alarm->shareAt[i] = static_cast<int16_t>(119 - i);
+    Alarm->positionOf[119 - i] = static_cast<int16_t>(i);
+  }
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, sedit::kName), "SHARE5");
+    EXPECT_EQ(page, 4);  // position 114
+    EXPECT_TRUE(au::scroll(dlg, sedit::kShareBar, ui::ScrollCode::LineDown));
+    EXPECT_EQ(text(dlg, sedit::kName), "SHARE4");
+    au::click(dlg, sedit::kCancel);
+  });
+  init_edit(0, 5, 400);
 }
 
 TEST_F(EditTest, ShareBarFromTheLastRowOfPage3OpensPage4) {
