@@ -168,7 +168,7 @@ TEST_F(ShrmgrTest, PageButtonsOpenTheSubPagesOfTheirOwnPageOnly) {
   write_sample_store();
   EXPECT_EQ(run({},
                 "popup 2001\nbutton 1\nexpect-no-text share list\nexpect-status Loaded 12 shares\n"
-                "dialog SLIST expect 174 1 click 2\nbutton 0\n"),
+                "dialog SLIST\nexpect 174 1\nclick 2\nend\nbutton 0\n"),
             0)
       << err_;
 }
