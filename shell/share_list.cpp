@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "shell/dialog_helpers.h"
 #include "shell/display_filter.h"
+#include "shell/download_dialog.h"
 #include "shell/extensions.h"
 #include "shell/main_window.h"
 #include "shell/price_check.h"
@@ -430,6 +432,13 @@ int open_share_list(ui::Window w, int param) {
   }
   if (mode != 202) StopTim();
   const ui::LParam r = ui::dialog_box("SLIST", w, LISTPROC, param);
+  // The download's view ends its list itself: forget what it left behind.
+  for (auto it = states().begin(); it != states().end();)
+    it = ui::is_dialog(it->first) ? std::next(it) : states().erase(it);
+  if (!ui::is_dialog(hDlg_List)) {
+    hDlg_List = 0;
+    snp = np;
+  }
   return r < 0 ? 0 : static_cast<int>(r);
 }
 
@@ -437,6 +446,7 @@ void install_share_list() {
   register_share_dialogs();
   share_slots_log = [](const char* text) { WriteWin(text); };
   init_list_hook = open_share_list;
+  download_list_proc = download_list_view_proc;
   register_command(200, [](ui::Window main) {
     if (init_list(main, 200) == 0) return;
     bAvg = bBuySell = 0;
