@@ -11,7 +11,11 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
+#include "shell/command_dispatch.h"
 #include "shell/dialog_helpers.h"
+#include "shell/main_window.h"
+#include "shell/resources/menus.h"
 #include "shell/resources/share_dialogs.h"
 #include "shell/share_edit.h"
 #include "shell/share_list.h"
@@ -288,6 +292,52 @@ TEST_F(ShareDialogTest, TimerOneStopsWhileOpenExceptForTheDownloadsList) {
   StopTim();
   ui::destroy_window(hwndMain);
   hwndMain = 0;
+}
+
+// Command 200 of the main window: the typed day is checked for big moves and marked unsaved.
+TEST_F(ShareDialogTest, HandEntryCommandChecksTheNewPricesAndMarksTheData) {
+  platform::ScopedFakeClock clock;
+  clock->set_local_time(1996, 6, 3);
+  fill(5, 3);
+  register_menus();
+  const ui::Window main = ui::create_window(MAINWNDPROC, "Quotix", {0, 0, 820, 560}, 0, 0, ui::kHidden);
+  ASSERT_NE(main, 0u);
+  hwndMain = main;
+  ui::set_menu(main, "EditFileMenu");
+  update_menu_states(main);
+  hwndTextWin = ui::create_control(main, ui::ControlKind::MultiEdit, kIdTextWin, "", {137, 30, 600, 400});
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    au::type(dlg, slist::kPrice0, "200");
+    au::type(dlg, slist::kPrice0 + 1, "102");
+    au::click(dlg, slist::kOk);
+  });
+  EXPECT_TRUE(au::menu_command(main, 200));
+  EXPECT_EQ(np, 3);
+  EXPECT_EQ(ttop, 3);
+  EXPECT_EQ(data_changed, 1);
+  const std::string log = ui::get_text(hwndTextWin);
+  EXPECT_NE(log.find("SHARE0 has changed by 100.0 % Check latest value!"), std::string::npos) << log;
+  EXPECT_EQ(log.find("SHARE1 has changed"), std::string::npos) << log;
+  ui::set_window_proc(main, ui::default_window_proc);
+  ui::destroy_window(main);
+  hwndMain = hwndTextWin = 0;
+}
+
+// Date-insert entry types the prices of an inserted time point and leaves np as it found it.
+TEST_F(ShareDialogTest, DateInsertEntryStoresAtItsTimePoint) {
+  fill(3, 5);
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, slist::kDate), date_field_text(d->dates[2]));
+    EXPECT_EQ(text(dlg, slist::kPrice0), "");  // the new day starts without prices
+    au::type(dlg, slist::kPrice0 + 1, "77");
+    au::click(dlg, slist::kOk);
+  });
+  EXPECT_EQ(init_list(0, 203 | (2 << 16)), 1);
+  EXPECT_EQ(np, 4);
+  EXPECT_FLOAT_EQ(get_pr(1, 2), 77.0f);
+  EXPECT_FLOAT_EQ(get_pr(0, 2), 0.0f);
+  EXPECT_FLOAT_EQ(get_pr(1, 3), 101.0f);
+  EXPECT_EQ(init_list(0, 203 | (9 << 16)), 0);  // no such time point
 }
 
 TEST_F(ShareDialogTest, DeleteModeAsksAndDeletes) {
