@@ -492,6 +492,19 @@ TEST_F(EditTest, PeListModeFindsTheShareByItsDisplayPosition) {
   init_edit(0, 5, 400);
 }
 
+TEST_F(EditTest, EmptyShareIsRefused) {
+  d2->shareName[6][0] = '\0';
+  bool opened = false;
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    opened = true;
+    au::close(dlg);
+  });
+  EXPECT_EQ(init_edit(0, 6, 400), 0);
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(au::boxes().size(), 1u);
+  EXPECT_EQ(au::boxes()[0].text, "Sorry Cannot List/Edit No data");
+}
+
 TEST_F(EditTest, ShareBarFromTheLastRowOfPage3OpensPage4) {
   page = 3;
   bool edited = false;
