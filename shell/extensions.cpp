@@ -3,10 +3,12 @@
 
 #include "shell/download_dialog.h"
 #include "shell/share_list.h"
+#include "shell/share_lists_dialog.h"
 #include "shell/toolbar.h"
 
 void install_shell_extensions() {
   install_toolbar();
   install_download();
   install_share_list();
+  install_share_lists();
 }

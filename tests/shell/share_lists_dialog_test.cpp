@@ -1,0 +1,387 @@
+// The Share Lists dialog driven through its controls, offscreen: taking in, renaming, deleting and
+// matching shares, Cancel's reload, OK's order, and the refused 251st time point.
+#include "shell/share_lists_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/data_file.h"
+#include "platform/ui/automation.h"
+#include "platform/ui/dialog.h"
+#include "scratch_dir.h"
+#include "shell/resources/share_lists_dialogs.h"
+#include "store/dates.h"
+#include "store/prices.h"
+#include "store/share_maintenance.h"
+#include "store/share_store.h"
+#include "store/time_points.h"
+#include "teletext/download_state.h"
+#include "teletext/tname_table.h"
+
+namespace {
+
+namespace automation = ui::automation;
+using ui::BoxAnswer;
+
+class ShareListsTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    automation::reset();
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    ASSERT_TRUE(alloc_Tbuf());
+    register_share_lists_dialogs();
+    DLCnt = 0;
+    TwoDate = 0;
+    data_changed = 0;
+    share_lists_load_names = nullptr;
+  }
+  void TearDown() override {
+    free_Tbuf();
+    free_store();
+    automation::reset();
+    ScratchDirTest::TearDown();
+  }
+
+  // Stored shares in slots 0.., shown in slot order, priced 10, 20, ... on 1/1/95 and 2/1/95.
+  static void store_shares(const std::vector<std::string>& names) {
+    d->dates[0] = datetoi("1/1/95");
+    d->dates[1] = datetoi("2/1/95");
+    np = 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+      std::strncpy(d2->shareName[i], names[i].c_str(), kNameSize - 1);
+      for (int t = 0; t <= np; ++t) set_pr(static_cast<int>(i), t, 10.0f * (i + 1));
+    }
+    fullns = ns = nns = static_cast<int16_t>(names.size());
+    for (int i = 0; i < kSlots; ++i) {
+      const int16_t v = static_cast<int16_t>(i < fullns ? i : -1);
+      Alarm->shareAt[i] = Alarm->positionOf[i] = Alarm->savedShareAt[i] = Alarm->savedPositionOf[i] = v;
+    }
+  }
+  // Retrieved names with prices, dated 3/1/95.
+  static void retrieve(const std::vector<std::pair<std::string, float>>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      char rec[kNameSize] = {};
+      std::strncpy(rec, names[i].first.c_str(), 10);
+      rec[12] = '1';
+      SetTname(static_cast<int>(i), rec, names[i].second);
+    }
+    DLCnt = static_cast<int16_t>(names.size());
+    TwoDate = datetoi("3/1/95");
+  }
+  // Runs the dialog with the action, which must end it; the dialog's result.
+  static ui::LParam run(const std::function<void(ui::Window)>& action, bool csv = false) {
+    automation::on_dialog(csv ? "CSVShareLists" : "ShareLists", action);
+    return csv ? init_csvopendlg(0) : init_opendlg(0);
+  }
+  static std::vector<std::string> items(ui::Window dlg, int id) {
+    std::vector<std::string> v;
+    const ui::Window list = ui::item(dlg, id);
+    for (int i = 0; i < ui::list_count(list); ++i) v.push_back(ui::list_text(list, i));
+    return v;
+  }
+  static int slot_of(const char* name) {
+    for (int s = 0; s < fullns; ++s)
+      if (share_in_use(s) && std::strcmp(d2->shareName[s], name) == 0) return s;
+    return -1;
+  }
+  static bool shown(const std::string& text) {
+    for (const auto& b : automation::boxes())
+      if (b.text == text) return true;
+    return false;
+  }
+  static int tp(const char* date) {
+    for (int t = 0; t <= np; ++t)
+      if (d->dates[t] == datetoi(date)) return t;
+    return -1;
+  }
+};
+
+TEST_F(ShareListsTest, MoveAllFillsAnEmptyStoreWithPricesAtTheNamesDate) {
+  std::vector<std::pair<std::string, float>> names;
+  for (int i = 0; i < 300; ++i) names.emplace_back("CO" + std::to_string(1000 + i), 1.0f + i);
+  retrieve(names);
+  size_t left_after = 1;
+  automation::queue_box_answer(BoxAnswer::No);  // "Sort Now"
+  run([&](ui::Window dlg) {
+    ASSERT_TRUE(automation::click(dlg, kIdMoveAll));
+    left_after = items(dlg, kIdRetrievedList).size();
+    EXPECT_EQ(items(dlg, kIdStoredList).size(), 300u);
+    automation::click(dlg, 1);
+  });
+  EXPECT_EQ(left_after, 0u);
+  ASSERT_EQ(fullns, 300);
+  EXPECT_EQ(nns, 300);
+  ASSERT_EQ(np, 0);
+  EXPECT_EQ(d->dates[0], datetoi("3/1/95"));
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    const int s = slot_of(names[i].first.c_str());
+    ASSERT_GE(s, 0);
+    EXPECT_FLOAT_EQ(get_pr(s, 0), names[i].second);
+    EXPECT_EQ(Alarm->positionOf[s], i);
+  }
+  EXPECT_EQ(ListChanged, 1);
+}
+
+TEST_F(ShareListsTest, AddRenameAndARefusedDeleteOfAHeldShare) {
+  store_shares({"Abbey", "BP", "Cable"});
+  nport[1] = 1;
+  d->holdShare[1][0] = 1;  // BP is held
+  retrieve({{"Newco", 55.0f}, {"TENLETTERS", 7.0f}});
+  automation::queue_box_answer(BoxAnswer::Yes);  // "Delete BP ..."
+  automation::queue_box_answer(BoxAnswer::No);   // "Sort Now"
+  std::vector<std::string> right;
+  run([&](ui::Window dlg) {
+    ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 0));
+    ASSERT_TRUE(automation::click(dlg, kIdAddTo));
+    ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 1));
+    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 0));
+    ASSERT_TRUE(automation::click(dlg, kIdRename));
+    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 1));
+    ASSERT_TRUE(automation::click(dlg, kIdDeleteStored));
+    right = items(dlg, kIdStoredList);
+    automation::click(dlg, 1);
+  });
+  EXPECT_EQ(right, (std::vector<std::string>{"TENLETTERS     10.00 *", "BP             20.00",
+                                             "Cable          30.00", "Newco          55.00"}));
+  EXPECT_STREQ(d2->shareName[0], "TENLETTERS");
+  const int newco = slot_of("Newco");
+  ASSERT_EQ(newco, 3);
+  EXPECT_FLOAT_EQ(get_pr(newco, tp("3/1/95")), 55.0f);
+  EXPECT_TRUE(share_in_use(1)) << "a held share is not deleted";
+  EXPECT_TRUE(shown("Delete BP             20.00"));
+  EXPECT_TRUE(shown(
+      "Sorry!\nYou cannot delete this share\nIts in one of your portfolios\nDelete the portfolio first"));
+}
+
+TEST_F(ShareListsTest, ButtonsWithoutTheirSelectionSaySo) {
+  store_shares({"Abbey"});
+  retrieve({{"Newco", 1.0f}});
+  struct Case {
+    int button;
+    const char* text;
+  } cases[] = {
+      {kIdAddTo, "You must select a share in the left box"},
+      {kIdRename, "You must select a share in the left & right boxes"},
+      {kIdDeleteStored, "You must select a share in the right-hand box"},
+  };
+  run([&](ui::Window dlg) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.text);
+      ui::list_select(ui::item(dlg, kIdRetrievedList), -1);
+      ui::list_select(ui::item(dlg, kIdStoredList), -1);
+      automation::clear_boxes();
+      automation::click(dlg, c.button);
+      ASSERT_EQ(automation::boxes().size(), 1u);
+      EXPECT_EQ(automation::boxes()[0].text, c.text);
+    }
+    automation::click(dlg, 2);
+  });
+  EXPECT_EQ(fullns, 1);
+  EXPECT_EQ(ListChanged, 0);
+}
+
+TEST_F(ShareListsTest, DeleteMarksTheEntryAndOkWithSortNowOrdersWithoutGaps) {
+  store_shares({"Delta", "Alpha", "Charlie", "Bravo"});
+  for (int i = 0; i < 4; ++i) Alarm->shareAt[i] = static_cast<int16_t>(3 - i);
+  automation::queue_box_answer(BoxAnswer::Ok);   // no retrieved names
+  automation::queue_box_answer(BoxAnswer::Yes);  // "Delete Alpha ..."
+  automation::queue_box_answer(BoxAnswer::Yes);  // "Sort Now"
+  std::vector<std::string> right;
+  run([&](ui::Window dlg) {
+    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 1));
+    ASSERT_TRUE(automation::click(dlg, kIdDeleteStored));
+    right = items(dlg, kIdStoredList);
+    automation::click(dlg, 1);
+  });
+  EXPECT_TRUE(
+      shown("Warning the left hand box will be empty\nbecause you have not load the teletext shares names"));
+  EXPECT_EQ(right[1], "Deleted");
+  EXPECT_TRUE(share_deleted(1));
+  const int16_t want[] = {0, 2, 3, -1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Alarm->shareAt[i], want[i]) << i;
+  EXPECT_EQ(nns, 3);
+  EXPECT_EQ(std::memcmp(Alarm->savedShareAt, Alarm->shareAt, sizeof Alarm->shareAt), 0);
+}
+
+TEST_F(ShareListsTest, CancelAfterChangesReloadsTheDataFile) {
+  store_shares({"Abbey", "BP"});
+  ASSERT_EQ(pout(files::kSaveV5), 0);
+  retrieve({{"Newco", 5.0f}, {"Other", 6.0f}});
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdMoveAll);
+    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 0));
+    automation::queue_box_answer(BoxAnswer::Yes);
+    automation::click(dlg, kIdDeleteStored);
+    automation::click(dlg, 2);
+  });
+  EXPECT_EQ(fullns, 2);
+  EXPECT_TRUE(share_in_use(0));
+  EXPECT_STREQ(d2->shareName[1], "BP");
+  EXPECT_EQ(slot_of("Newco"), -1);
+  EXPECT_EQ(Alarm->shareAt[0], 0);
+  EXPECT_EQ(Alarm->shareAt[2], -1) << "the display order is the one before the dialog";
+  EXPECT_EQ(ListChanged, 0);
+}
+
+TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers) {
+  store_shares({"Abbey", "BP", "Cable"});
+  retrieve({{"Abbey", 11.5f}, {"Shell", 2.0f}, {"BP", 22.5f}, {"Tesco", 3.0f}});
+  std::vector<std::string> before, declined, after, right;
+  run([&](ui::Window dlg) {
+    before = items(dlg, kIdRetrievedList);
+    automation::queue_box_answer(BoxAnswer::No);
+    automation::click(dlg, kIdExcluded);
+    declined = items(dlg, kIdRetrievedList);
+    EXPECT_FALSE(ui::is_visible(ui::item(dlg, kIdMoveAll)));
+    automation::queue_box_answer(BoxAnswer::Yes);
+    automation::click(dlg, kIdExcluded);
+    after = items(dlg, kIdRetrievedList);
+    right = items(dlg, kIdStoredList);
+    EXPECT_TRUE(ui::is_visible(ui::item(dlg, kIdMoveAll)));
+    automation::click(dlg, 2);
+  });
+  EXPECT_EQ(before.size(), 4u);
+  EXPECT_EQ(declined, before);
+  EXPECT_EQ(after, (std::vector<std::string>{"Shell      C1 2.00", "Tesco      C1 3.00"}));
+  EXPECT_EQ(right, (std::vector<std::string>{"Abbey          10.00 *", "BP             20.00 *",
+                                             "Cable          30.00"}));
+  const int t = tp("3/1/95");
+  ASSERT_GE(t, 0);
+  EXPECT_FLOAT_EQ(get_pr(0, t), 11.5f);
+  EXPECT_FLOAT_EQ(get_pr(1, t), 22.5f);
+  EXPECT_FLOAT_EQ(get_pr(2, t), 0.0f);
+}
+
+TEST_F(ShareListsTest, AFullCalendarRefusesTheNamesDate) {
+  store_shares({"Abbey"});
+  DayNumber x = datetoi("1/1/95");
+  for (int t = 0; t < kTimePoints; ++t) d->dates[t] = x = PreviousDay(x, 1);
+  np = kMaxNp;
+  set_pr(0, kMaxNp, 10.0f);
+  const uint16_t last = d->dates[kMaxNp];
+  retrieve({{"Abbey", 9.0f}});
+  TwoDate = PreviousDay(last, 1);
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdImportAll);
+    automation::click(dlg, 2);
+  });
+  EXPECT_TRUE(shown("Delete some of the \nDates using the Edit \nmenu function"));
+  EXPECT_EQ(np, kMaxNp);
+  EXPECT_EQ(d->dates[kMaxNp], last);
+  EXPECT_FLOAT_EQ(get_pr(0, kMaxNp), 10.0f) << "no price is written without its time point";
+}
+
+TEST_F(ShareListsTest, RightSelectionFollowsIntoTheRetrievedNames) {
+  store_shares({"BARCLAYS", "BP"});
+  retrieve({{"ABBEY", 1.0f}, {"BARCLAY", 2.0f}, {"BPB", 3.0f}, {"BP", 4.0f}});
+  std::vector<int> followed;
+  run([&](ui::Window dlg) {
+    for (int j : {0, 1}) {
+      automation::select(dlg, kIdStoredList, j);
+      followed.push_back(ui::list_selection(ui::item(dlg, kIdRetrievedList)));
+    }
+    automation::click(dlg, 2);
+  });
+  // "BARCLAYS" matches on its first 7 characters, "BP" and its blanks on "BP " before "BP".
+  EXPECT_EQ(followed, (std::vector<int>{1, 3}));
+}
+
+TEST_F(ShareListsTest, RemoveAndDeleteOnTheLeftInTheExcludedMode) {
+  store_shares({"Abbey", "BP"});
+  retrieve({{"Shell", 2.0f}, {"Tesco", 3.0f}});
+  std::vector<std::string> left, right;
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdImportAll);
+    ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 1));
+    automation::click(dlg, kIdDeleteRetrieved);
+    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 1));
+    automation::click(dlg, kIdRemove);
+    left = items(dlg, kIdRetrievedList);
+    right = items(dlg, kIdStoredList);
+    automation::queue_box_answer(BoxAnswer::No);
+    automation::click(dlg, 1);
+  });
+  EXPECT_EQ(left, (std::vector<std::string>{"Shell      C1 2.00", "BP             20.00"}));
+  EXPECT_EQ(right, (std::vector<std::string>{"Abbey          10.00"}));
+  EXPECT_TRUE(share_deleted(1));
+}
+
+class ShareListsCommandTest : public ShareListsTest {};
+
+TEST_F(ShareListsCommandTest, ChangeStoredSharesSavesFirstOrStops) {
+  struct Case {
+    const char* what;
+    BoxAnswer answer;
+    bool opened;
+    bool saved;
+  } cases[] = {
+      {"declined", BoxAnswer::No, false, false},
+      {"saved, then the dialog", BoxAnswer::Yes, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("SLDATA.DAT");
+    store_shares({"Abbey"});
+    data_changed = 1;
+    automation::reset();
+    automation::queue_box_answer(c.answer);
+    bool opened = false;
+    automation::on_dialog("ShareLists", [&](ui::Window dlg) {
+      opened = true;
+      automation::click(dlg, 2);
+    });
+    change_stored_shares(0);
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(!get("SLDATA.DAT").empty(), c.saved);
+    EXPECT_EQ(data_changed, c.saved ? 0 : 1);
+    ASSERT_FALSE(automation::boxes().empty());
+    EXPECT_EQ(automation::boxes()[0].text, "Before running this option data will be saved. Continue");
+  }
+}
+
+TEST_F(ShareListsCommandTest, FullListsMatchInTheDialog) {
+  std::vector<std::string> names;
+  for (int s = 0; s < kMaxShares; ++s) names.push_back("SH" + std::to_string(10000 + s));
+  store_shares(names);
+  std::vector<std::pair<std::string, float>> got;
+  for (int i = 0; i < 2500; ++i) got.emplace_back(i < 2000 ? names[i] : "NEW" + std::to_string(i), 1.0f + i);
+  retrieve(got);
+  size_t left = 0;
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdImportAll);
+    left = items(dlg, kIdRetrievedList).size();
+    automation::click(dlg, 2);
+  });
+  EXPECT_EQ(left, 500u);
+}
+
+TEST_F(ShareListsCommandTest, MoveAllStopsAtAFullStoreLeavingNoStrayEntry) {
+  std::vector<std::pair<std::string, float>> got;
+  for (int i = 0; i < 2500; ++i) got.emplace_back("NEW" + std::to_string(i), 1.0f + i);
+  retrieve(got);
+  std::vector<std::string> left;
+  size_t right = 0;
+  automation::queue_box_answer(BoxAnswer::No);  // "Sort Now"
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdMoveAll);
+    left = items(dlg, kIdRetrievedList);
+    right = items(dlg, kIdStoredList).size();
+    automation::click(dlg, 1);
+  });
+  EXPECT_EQ(fullns, kMaxShares);
+  EXPECT_EQ(right, static_cast<size_t>(kMaxShares));
+  ASSERT_EQ(left.size(), 100u);
+  EXPECT_EQ(left[0].substr(0, 7), "NEW2400") << "the refused name is still offered";
+  EXPECT_EQ(nns, kMaxShares);
+  EXPECT_EQ(Alarm->shareAt[kMaxShares], -1);
+  EXPECT_EQ(Alarm->positionOf[kMaxShares], -1);
+}
+}  // namespace
