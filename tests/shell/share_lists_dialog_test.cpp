@@ -14,7 +14,9 @@
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "scratch_dir.h"
+#include "shell/progress.h"
 #include "shell/resources/share_lists_dialogs.h"
+#include "shell/shell_state.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_maintenance.h"
@@ -384,4 +386,31 @@ TEST_F(ShareListsCommandTest, MoveAllStopsAtAFullStoreLeavingNoStrayEntry) {
   EXPECT_EQ(Alarm->shareAt[kMaxShares], -1);
   EXPECT_EQ(Alarm->positionOf[kMaxShares], -1);
 }
+// The sort in its cancellable progress window, under a stand-in main window whose idle pump sends
+// the slice command.
+TEST_F(ShareListsCommandTest, SortByNameRunsInItsWindowAndCancelKeepsTheOrder) {
+  hwndMain = ui::create_window(
+      [](ui::Window w, ui::Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+        if (m == ui::Msg::EnterIdle && lp != 0)
+          ui::send_message(static_cast<ui::Window>(lp), ui::Msg::Command, ui::make_wparam(kSliceCommand, 0));
+        return ui::default_window_proc(w, m, wp, lp);
+      },
+      "main", {0, 0, 200, 100});
+  ASSERT_NE(hwndMain, 0u);
+  register_dialogs();
+  for (bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "completed");
+    store_shares({"Delta", "Alpha", "Charlie"});
+    automation::reset();
+    if (cancel) automation::on_dialog("WAITESC", [](ui::Window dlg) { automation::click(dlg, 2); });
+    EXPECT_EQ(IndependentOrder(), !cancel);
+    const std::vector<int16_t> want = cancel ? std::vector<int16_t>{0, 1, 2} : std::vector<int16_t>{1, 2, 0};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Alarm->shareAt[i], want[i]) << i;
+    EXPECT_EQ(nns, 3);
+    EXPECT_EQ(shown("Sort Complete"), !cancel);
+  }
+  ui::destroy_window(hwndMain);
+  hwndMain = 0;
+}
+
 }  // namespace
