@@ -6,6 +6,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
 #include "shell/missing_dialog.h"
+#include "shell/share_lists_dialog.h"
 #include "shell/shell_state.h"
 #include "teletext/day_csv.h"
 #include "teletext/download_loop.h"
@@ -111,5 +112,5 @@ void install_download() {
   };
   download_ui.set_timer = set_main_timer;
   shell_hooks.read_tdata = [](ui::Window) { read_tdata(); };
-  register_command(cmd(Cmd::ReadCsvDay), [](ui::Window) { ImportCSVDate(); });
+  register_command(cmd(Cmd::ReadCsvDay), [](ui::Window main) { read_csv_day(main); });
 }

@@ -25,7 +25,9 @@
 #include "store/share_slots.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
+#include "teletext/day_csv.h"
 #include "teletext/download_state.h"
+#include "teletext/snames_file.h"
 #include "teletext/tname_table.h"
 
 namespace {
@@ -297,8 +299,7 @@ void init_dialog(ui::Window dlg) {
     std::memcpy(lists.alarm_before.get(), Alarm, sizeof(AlarmBlock));
   }
   alloc_Tbuf();
-  if (ui::dialog_name(dlg) == "ShareLists" && share_lists_load_names && share_lists_load_names() != 1)
-    DLCnt = 0;
+  if (ui::dialog_name(dlg) == "ShareLists" && LoadTName() != 1) DLCnt = 0;
   if (DLCnt <= 0) alert(kNoNamesText);
   for (int id : {kIdRetrievedList, kIdStoredList}) {
     ui::set_control_font(ui::item(dlg, id), "Monospace", 9);
@@ -380,6 +381,10 @@ ui::LParam init_csvopendlg(ui::Window w) {
   const ui::LParam r = init_proc(w, "CSVShareLists", TLISTPROC, 0);
   lists = ListsState{};
   return r;
+}
+
+ui::LParam read_csv_day(ui::Window main) {
+  return ImportCSVDate() == 1 ? init_csvopendlg(main) : 0;
 }
 
 void change_stored_shares(ui::Window main) {

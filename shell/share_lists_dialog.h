@@ -9,11 +9,6 @@
 // 1 once the open Share Lists dialog has changed the store (Cancel then reloads "SLDATA.DAT").
 inline int16_t ListChanged = 0;
 
-// Loads the retrieved names of the last Teletext 2000 download into the T-name table for
-// "ShareLists" (sets DLCnt and TwoDate); 1 when loaded. Null: the table keeps what the last
-// download in this session left.
-inline int (*share_lists_load_names)() = nullptr;
-
 // The dialog procedure of "ShareLists" and "CSVShareLists".
 ui::LParam TLISTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 // Fills the lists: unless fill_left_only, the stored shares with their prices at np - 1 in 905;
@@ -23,10 +18,13 @@ ui::LParam TLISTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 // price is written then. Escape during the matching closes the dialog.
 void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only);
 
-// Runs "ShareLists" / "CSVShareLists"; the dialog's result (1 OK, 2 Cancel).
+// Runs "ShareLists" (its retrieved names from "SNAMES.NNN") / "CSVShareLists" (the names the
+// day file import left in the T-name table); the dialog's result (1 OK, 2 Cancel).
 ui::LParam init_opendlg(ui::Window w);
 ui::LParam init_csvopendlg(ui::Window w);
 
+// Command 115: the day file import, and on success "CSVShareLists". 0 when the import failed.
+ui::LParam read_csv_day(ui::Window main);
 // Command 806: the save question when data changed, the chooser reset, the dialog, the page labels.
 void change_stored_shares(ui::Window main);
 // Command 621: the sort by name in "WAITESC" ("Sorting ...."), cancellable. True when it completed.

@@ -42,7 +42,6 @@ class ShareListsTest : public ScratchDirTest {
     DLCnt = 0;
     TwoDate = 0;
     data_changed = 0;
-    share_lists_load_names = nullptr;
   }
   void TearDown() override {
     free_Tbuf();
@@ -66,21 +65,26 @@ class ShareListsTest : public ScratchDirTest {
       Alarm->shareAt[i] = Alarm->positionOf[i] = Alarm->savedShareAt[i] = Alarm->savedPositionOf[i] = v;
     }
   }
-  // Retrieved names with prices, dated 3/1/95.
-  static void retrieve(const std::vector<std::pair<std::string, float>>& names) {
-    for (size_t i = 0; i < names.size(); ++i) {
-      char rec[kNameSize] = {};
-      std::strncpy(rec, names[i].first.c_str(), 10);
-      rec[12] = '1';
-      SetTname(static_cast<int>(i), rec, names[i].second);
+  // Retrieved names with prices for the trading day 3/1/95: the last download's "SNAMES.NNN"
+  // (written on 4/1/95), or with csv a "DAYDATA.CSV" of that day.
+  static void retrieve(const std::vector<std::pair<std::string, float>>& names, bool csv = false) {
+    std::string text = csv ? "3/1/95\n" : std::to_string(names.size()) + " 4/1/95\n";
+    for (const auto& [name, price] : names) {
+      char line[64];
+      if (csv) {
+        std::snprintf(line, sizeof line, "%s,%.2f\n", name.c_str(), static_cast<double>(price));
+      } else {
+        std::snprintf(line, sizeof line, "%-10s 1%f\n", name.c_str(), static_cast<double>(price));
+      }
+      text += line;
     }
-    DLCnt = static_cast<int16_t>(names.size());
-    TwoDate = datetoi("3/1/95");
+    put(csv ? "DAYDATA.CSV" : "SNAMES.NNN", text);
   }
   // Runs the dialog with the action, which must end it; the dialog's result.
   static ui::LParam run(const std::function<void(ui::Window)>& action, bool csv = false) {
     automation::on_dialog(csv ? "CSVShareLists" : "ShareLists", action);
-    return csv ? init_csvopendlg(0) : init_opendlg(0);
+    if (csv) return read_csv_day(0);
+    return init_opendlg(0);
   }
   static std::vector<std::string> items(ui::Window dlg, int id) {
     std::vector<std::string> v;
@@ -136,21 +140,23 @@ TEST_F(ShareListsTest, AddRenameAndARefusedDeleteOfAHeldShare) {
   store_shares({"Abbey", "BP", "Cable"});
   nport[1] = 1;
   d->holdShare[1][0] = 1;  // BP is held
-  retrieve({{"Newco", 55.0f}, {"TENLETTERS", 7.0f}});
+  retrieve({{"Newco", 55.0f}, {"TENLETTERS", 7.0f}}, true);
   automation::queue_box_answer(BoxAnswer::Yes);  // "Delete BP ..."
   automation::queue_box_answer(BoxAnswer::No);   // "Sort Now"
   std::vector<std::string> right;
-  run([&](ui::Window dlg) {
-    ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 0));
-    ASSERT_TRUE(automation::click(dlg, kIdAddTo));
-    ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 1));
-    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 0));
-    ASSERT_TRUE(automation::click(dlg, kIdRename));
-    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 1));
-    ASSERT_TRUE(automation::click(dlg, kIdDeleteStored));
-    right = items(dlg, kIdStoredList);
-    automation::click(dlg, 1);
-  });
+  run(
+      [&](ui::Window dlg) {
+        ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 0));
+        ASSERT_TRUE(automation::click(dlg, kIdAddTo));
+        ASSERT_TRUE(automation::select(dlg, kIdRetrievedList, 1));
+        ASSERT_TRUE(automation::select(dlg, kIdStoredList, 0));
+        ASSERT_TRUE(automation::click(dlg, kIdRename));
+        ASSERT_TRUE(automation::select(dlg, kIdStoredList, 1));
+        ASSERT_TRUE(automation::click(dlg, kIdDeleteStored));
+        right = items(dlg, kIdStoredList);
+        automation::click(dlg, 1);
+      },
+      true);
   EXPECT_EQ(right, (std::vector<std::string>{"TENLETTERS     10.00 *", "BP             20.00",
                                              "Cable          30.00", "Newco          55.00"}));
   EXPECT_STREQ(d2->shareName[0], "TENLETTERS");
@@ -264,13 +270,12 @@ TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers)
 
 TEST_F(ShareListsTest, AFullCalendarRefusesTheNamesDate) {
   store_shares({"Abbey"});
-  DayNumber x = datetoi("1/1/95");
+  DayNumber x = datetoi("3/1/95");
   for (int t = 0; t < kTimePoints; ++t) d->dates[t] = x = PreviousDay(x, 1);
   np = kMaxNp;
   set_pr(0, kMaxNp, 10.0f);
   const uint16_t last = d->dates[kMaxNp];
-  retrieve({{"Abbey", 9.0f}});
-  TwoDate = PreviousDay(last, 1);
+  retrieve({{"Abbey", 9.0f}});  // 3/1/95 would come before all 250 days
   run([&](ui::Window dlg) {
     automation::click(dlg, kIdImportAll);
     automation::click(dlg, 2);
