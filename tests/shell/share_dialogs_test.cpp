@@ -340,6 +340,25 @@ TEST_F(ShareDialogTest, DateInsertEntryStoresAtItsTimePoint) {
   EXPECT_EQ(init_list(0, 203 | (9 << 16)), 0);  // no such time point
 }
 
+TEST_F(ShareDialogTest, OwnSectorListFiltersThePage) {
+  fill(40, 2);
+  for (int i = 0; i < 40; ++i) d->sector[i] = 5;
+  d->sector[3] = d->sector[7] = 16;
+  au::on_dialog("SLIST", [&](ui::Window dlg) {
+    EXPECT_TRUE(au::select_text(dlg, slist::kGroups, "Oil"));
+    EXPECT_EQ(text(dlg, slist::kName0), "SHARE3");
+    EXPECT_EQ(text(dlg, slist::kName0 + 1), "SHARE7");
+    EXPECT_EQ(text(dlg, slist::kName0 + 2), "No data");
+    EXPECT_TRUE(au::select_text(dlg, slist::kGroups, "Banks"));  // nobody there: back to all
+    EXPECT_EQ(text(dlg, slist::kName0 + 1), "SHARE1");
+    EXPECT_EQ(ns, 40);
+    au::click(dlg, slist::kCancel);
+  });
+  init_list(0, 301);
+  ASSERT_EQ(au::boxes().size(), 1u);
+  EXPECT_EQ(au::boxes()[0].text, "No shares in this Group");
+}
+
 TEST_F(ShareDialogTest, DeleteModeAsksAndDeletes) {
   fill(3, 1);
   au::queue_box_answer(ui::BoxAnswer::Yes);
