@@ -1,6 +1,8 @@
 // The real and the fake clock.
 #include "platform/sys/clock.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -53,6 +55,32 @@ LocalTime from_epoch_ms(int64_t ms) {
   return t;
 }
 
+// Milliseconds to add to the real local time so that QUOTIX_DATE ("yyyy-mm-dd", optionally followed
+// by " hh:mm" or "Thh:mm") is today: the date alone keeps the real time of day, a time sets it as
+// well and the clock runs on from there. Read once; 0 when unset or malformed. For whole-program
+// tests and demonstrations that need another day, in every process that reads the clock.
+int64_t date_override_ms(int64_t real_local_ms) {
+  static const int64_t offset = [real_local_ms]() -> int64_t {
+    const char* v = std::getenv("QUOTIX_DATE");
+    int y = 0, m = 0, d = 0, hh = -1, mm = 0;
+    char sep = 0;
+    if (v == nullptr) return 0;
+    const int n = std::sscanf(v, "%4d-%2d-%2d%c%2d:%2d", &y, &m, &d, &sep, &hh, &mm);
+    if (n != 3 && n != 6) {
+      std::fprintf(stderr, "QUOTIX_DATE=%s ignored: want yyyy-mm-dd or yyyy-mm-dd hh:mm\n", v);
+      return 0;
+    }
+    if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1900 || (n == 6 && (hh > 23 || mm > 59))) return 0;
+    const int64_t day_ms = 86400000LL;
+    const int64_t real_day =
+        real_local_ms >= 0 ? real_local_ms / day_ms : (real_local_ms - day_ms + 1) / day_ms;
+    const int64_t time_of_day =
+        n == 6 ? (hh * 60LL + mm) * 60000LL : real_local_ms - real_day * day_ms;
+    return days_from_civil(y, m, d) * day_ms + time_of_day - real_local_ms;
+  }();
+  return offset;
+}
+
 }  // namespace
 
 Clock& clock() {
@@ -70,7 +98,13 @@ LocalTime RealClock::local_time() {
   time_t now = time(nullptr);
   tm lt{};
   localtime_r(&now, &lt);
-  return LocalTime{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec, lt.tm_wday};
+  if (std::getenv("QUOTIX_DATE") == nullptr)
+    return LocalTime{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour,
+                     lt.tm_min,         lt.tm_sec,     lt.tm_wday};
+  const int64_t real_local_ms =
+      (days_from_civil(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday) * 86400LL +
+       (lt.tm_hour * 60LL + lt.tm_min) * 60LL + lt.tm_sec) * 1000LL;
+  return from_epoch_ms(real_local_ms + date_override_ms(real_local_ms));
 }
 
 void RealClock::sleep_ms(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

@@ -47,6 +47,9 @@ inline void sleep_ms(uint32_t ms) { clock().sleep_ms(ms); }
 // Milliseconds to 18.2 Hz ticks (65536 ticks an hour, as the PC's timer chip).
 inline uint32_t ms_to_ticks(uint64_t ms) { return static_cast<uint32_t>(ms * 1193182ULL / 65536000ULL); }
 
+// The machine's clocks. With the environment variable QUOTIX_DATE=yyyy-mm-dd (or "yyyy-mm-dd hh:mm")
+// local_time() reports that day (and time, running on from the program's first reading) instead:
+// for whole-program tests and demonstrations only; the millisecond clocks are never shifted.
 class RealClock final : public Clock {
  public:
   uint32_t now_ms() override;
