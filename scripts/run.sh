@@ -1,14 +1,102 @@
 #!/usr/bin/env bash
-# Runs Quotix's main job. For now: builds and starts shrmgr in the working folder
-# (QUOTIX_HOME, default ~/quotix), prepared from data/ on first use.
+# The main job: a day's capture of share prices from the demo broadcast, unattended.
+#
+# Installs what is missing, builds, starts ttxsim on a pseudo-terminal as the adapter on COM1,
+# prepares the working folder (QUOTIX_HOME, default ~/quotix) from data/, fills an empty store
+# from the broadcast once (data/first_run.script), runs "shrmgr load" headless, stops ttxsim and
+# prints a summary. Exit 0 on success, 1 with the reason when the capture failed.
+#
+# Environment: QUOTIX_HOME (working folder), QUOTIX_BUILD_DIR (build folder), QUOTIX_SIM_OPTIONS
+# (extra ttxsim options, e.g. "--speed 4"), QUOTIX_DATE (yyyy-mm-dd: the day both programs take
+# as today, for tests and demonstrations), QUOTIX_NO_BUILD=1 (use the build as it is).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/build.sh"
+build=${QUOTIX_BUILD_DIR:-$here/build}
+[ "${QUOTIX_NO_BUILD:-}" = 1 ] || "$here/scripts/build.sh"
+shrmgr=$build/shell/shrmgr
+ttxsim=$build/sim/ttxsim
+summary=$build/tests/e2e/capture_summary
+for exe in "$shrmgr" "$ttxsim" "$summary"; do
+  [ -x "$exe" ] || { echo "run: $exe is missing: the build failed" >&2; exit 1; }
+done
+
 home=${QUOTIX_HOME:-$HOME/quotix}
 mkdir -p "$home"
+home=$(cd "$home" && pwd)
+# The sample configuration; files the user already has are kept.
 for f in "$here"/data/*; do
-  [ -e "$f" ] || continue
+  case $f in *.script) continue ;; esac
   [ -e "$home/$(basename "$f")" ] || cp "$f" "$home/"
 done
+
+# Headless: Qt's offscreen platform, with a private runtime folder when the session has none.
+export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d "${TMPDIR:-/tmp}/quotix-run.XXXXXX")
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ]; then
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+sim_pid=
+stop_sim() {
+  if [ -n "$sim_pid" ]; then
+    kill -TERM "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    sim_pid=
+  fi
+}
+cleanup() {
+  stop_sim
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The adapter: ttxsim prints "COM1: /dev/pts/N" once its pseudo-terminal is open; on stopping it
+# writes what it broadcast (the manifest) into the working folder.
+manifest=$home/ttxsim-broadcast.txt
+rm -f "$manifest"
+# shellcheck disable=SC2086  # QUOTIX_SIM_OPTIONS is a list of options
+"$ttxsim" --out "$manifest" ${QUOTIX_SIM_OPTIONS:-} >"$work/ttxsim.out" 2>"$work/ttxsim.err" &
+sim_pid=$!
+pty=
+for _ in $(seq 100); do
+  pty=$(sed -n 's/^COM1: //p' "$work/ttxsim.out" | head -1)
+  [ -n "$pty" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$pty" ]; then
+  echo "run: capture failed: no adapter: ttxsim did not start" >&2
+  cat "$work/ttxsim.err" >&2
+  exit 1
+fi
+export TTXGRAB_COM1=$pty
+
+log=$home/autoread.log
+log_from=$(stat -c %s "$log" 2>/dev/null || echo 0)
+start=$(date +%s.%N)
 cd "$home"
-exec "$here/build/shell/shrmgr" "$@"
+
+# First run: an empty store is filled from the broadcast itself (the names a download retrieves,
+# taken into the store through the Share Lists dialog), then saved.
+if [ "$("$summary" "$home" --count-shares)" = 0 ]; then
+  echo "run: no share data yet in $home: taking the shares from the broadcast"
+  if ! "$shrmgr" --script "$here/data/first_run.script" >"$work/first_run.out" 2>&1; then
+    echo "run: the first run's script failed:" >&2
+    cat "$work/first_run.out" >&2
+  fi
+fi
+
+# The day's capture.
+"$shrmgr" load >"$work/shrmgr.out" 2>&1 || echo "run: shrmgr load ended with status $?" >&2
+end=$(date +%s.%N)
+stop_sim
+
+seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
+status=0
+"$summary" "$home" --manifest "$manifest" --log-from "$log_from" --seconds "$seconds" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "run: capture failed (see $log)" >&2
+  [ -s "$work/shrmgr.out" ] && tail -5 "$work/shrmgr.out" >&2
+fi
+exit "$status"

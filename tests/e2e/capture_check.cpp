@@ -1,0 +1,140 @@
+// Reads a captured store back and checks its prices against what the simulator broadcast.
+#include "capture_check.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+#include "files/data_file.h"
+#include "platform/sys/file_util.h"
+#include "store/dates.h"
+#include "store/prices.h"
+#include "store/share_store.h"
+
+namespace {
+
+std::string ymd(DayNumber date) {
+  int day = 0, month = 0, year = 0;
+  rdmy(date, &day, &month, &year);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+  return buf;
+}
+
+std::string ymd(const sim::Date& d) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+// Stored names are compared as the page shows them: trailing blanks dropped.
+std::string trimmed(const char* s) {
+  std::string t(s);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+}  // namespace
+
+std::set<std::pair<int, int>> requested_pages(const std::string& sequence_path) {
+  std::set<std::pair<int, int>> pages;
+  std::ifstream in(sequence_path);
+  std::string line;
+  while (std::getline(in, line)) {
+    int channel = 0;
+    char page[8] = {0};
+    char name[64] = {0};
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+      if (std::sscanf(line.c_str(), "%d,%3[0-9]", &channel, page) == 2)
+        pages.insert({channel, static_cast<int>(std::strtol(page, nullptr, 16))});
+    } else if (!line.empty() && line[0] == '@') {
+      if (std::sscanf(line.c_str(), "@%63[^,],%d,%3[0-9]", name, &channel, page) == 3)
+        pages.insert({channel, static_cast<int>(std::strtol(page, nullptr, 16))});
+    }
+  }
+  return pages;
+}
+
+bool check_capture(const std::string& folder, const sim::BroadcastManifest* manifest,
+                   const std::set<std::pair<int, int>>& requested, CaptureCheck* out, std::string* error) {
+  *out = CaptureCheck();
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr || chdir(folder.c_str()) != 0) {
+    *error = "cannot enter " + folder;
+    return false;
+  }
+  bool ok = false;
+  if (!platform::file_exists("SLDATA.DAT")) {
+    *error = "no SLDATA.DAT in " + folder;
+  } else if (!alloc_store()) {
+    *error = "not enough memory for the store";
+  } else {
+    InitData();
+    if (pbin(files::kLoadV5) != 0 || !np_in_range()) {
+      *error = "SLDATA.DAT in " + folder + " cannot be read";
+    } else {
+      ok = true;
+      out->time_point = np;
+      out->time_points = np + 1;
+      out->date = d->dates[np] ? ymd(d->dates[np]) : "";
+      std::map<std::string, int> slot_of;
+      for (int i = 0; i < fullns && i < kSlots; ++i) {
+        if (!share_in_use(i)) continue;
+        ++out->shares;
+        if (get_pr(i, np) != 0.0f) ++out->priced;
+        slot_of.emplace(trimmed(d2->shareName[i]), i);
+      }
+      std::map<std::string, int> point_of;
+      for (int t = 0; t <= np; ++t)
+        if (d->dates[t]) point_of[ymd(d->dates[t])] = t;
+      if (manifest != nullptr) {
+        // Per requested page and sub-page: whether every price on it was captured.
+        std::map<std::tuple<int, int, int>, bool> sub_ok;
+        for (const sim::ManifestPrice& p : manifest->prices) {
+          if (requested.count({p.channel, p.page}) == 0) continue;
+          ++out->prices_checked;
+          const auto key = std::make_tuple(p.channel, p.page, p.subpage);
+          if (sub_ok.count(key) == 0) sub_ok[key] = true;
+          const std::string when = ymd(p.price_date);
+          const auto slot = slot_of.find(p.name);
+          const auto point = point_of.find(when);
+          const float stored =
+              slot != slot_of.end() && point != point_of.end() ? get_pr(slot->second, point->second) : 0.0f;
+          if (std::fabs(stored - p.price) > 0.001) {
+            sub_ok[key] = false;
+            char line[160];
+            std::snprintf(line, sizeof line, "%s %d/%03X/%d %s: broadcast %.2f, stored %s", p.name.c_str(),
+                          p.channel, p.page, p.subpage, when.c_str(), p.price,
+                          slot == slot_of.end()     ? "no such share"
+                          : point == point_of.end() ? "no time point for that date"
+                                                    : std::to_string(stored).c_str());
+            out->mismatches.push_back(line);
+          }
+        }
+        std::map<std::pair<int, int>, bool> page_ok;
+        for (const auto& [key, good] : sub_ok) {
+          const auto page = std::make_pair(std::get<0>(key), std::get<1>(key));
+          if (page_ok.count(page) == 0) page_ok[page] = true;
+          page_ok[page] = page_ok[page] && good;
+          ++out->subpages_sent;
+          if (good) ++out->subpages_read;
+        }
+        for (const auto& [page, good] : page_ok) {
+          ++out->pages_sent;
+          if (good) ++out->pages_read;
+        }
+      }
+    }
+    free_store();
+  }
+  if (chdir(cwd) != 0 && ok) {
+    *error = "cannot return to " + std::string(cwd);
+    ok = false;
+  }
+  return ok;
+}

@@ -1,0 +1,124 @@
+// capture_summary: the short report of a day's capture, read back from a working folder.
+//
+//   capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S]
+//   capture_summary FOLDER --count-shares     prints the number of shares in the store (0 without one)
+//
+// Prints the date captured, the shares with a price, the pages and sub-pages read (with the
+// simulator's manifest: those whose every broadcast price is in "SLDATA.DAT"), the time taken and
+// where the files are. Exit 0 on success; 1 with the reason when the capture failed (the reasons
+// the program wrote to "autoread.log" after byte BYTES, or no prices); 3 when prices differ from
+// the broadcast; 2 for bad arguments.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "capture_check.h"
+
+namespace {
+
+// Lines of the program's log that say why a download brought nothing, with the reason to print.
+struct Failure {
+  const char* text;
+  const char* reason;
+};
+const Failure kFailures[] = {
+    {"Teletext Hardware failed to initialise", "no adapter: the teletext adapter did not answer"},
+    {"No Aerial Connection", "no aerial: the adapter received no teletext"},
+    {"Cannot find SHARES.SEQ", "no page sequence: SHARES.SEQ is missing from the working folder"},
+    {"Teletext download is not available in this version", "this build has no teletext download"},
+    {"Download aborted", "the download was aborted"},
+};
+
+std::string absolute(const std::string& path) {
+  char buf[4096];
+  return realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr,
+                 "usage: capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S]\n");
+    return 2;
+  }
+  const std::string folder = absolute(argv[1]);
+  if (argc == 3 && std::strcmp(argv[2], "--count-shares") == 0) {
+    CaptureCheck c;
+    std::string error;
+    std::printf("%d\n", check_capture(folder, nullptr, {}, &c, &error) ? c.shares : 0);
+    return 0;
+  }
+  std::string manifest_path;
+  long log_from = 0;
+  double seconds = -1;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--manifest") == 0) {
+      manifest_path = argv[i + 1];
+    } else if (std::strcmp(argv[i], "--log-from") == 0) {
+      log_from = std::atol(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--seconds") == 0) {
+      seconds = std::atof(argv[i + 1]);
+    } else {
+      std::fprintf(stderr, "capture_summary: unknown option %s\n", argv[i]);
+      return 2;
+    }
+  }
+
+  sim::BroadcastManifest manifest;
+  const bool have_manifest = !manifest_path.empty() && sim::read_manifest(manifest_path, &manifest);
+  if (!manifest_path.empty() && !have_manifest)
+    std::fprintf(stderr, "capture_summary: cannot read the manifest %s\n", manifest_path.c_str());
+
+  CaptureCheck c;
+  std::string error;
+  const bool loaded = check_capture(folder, have_manifest ? &manifest : nullptr,
+                                    requested_pages(folder + "/SHARES.SEQ"), &c, &error);
+
+  // What the program logged during this run.
+  std::string log;
+  {
+    std::ifstream in(folder + "/autoread.log", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    log = s.str();
+    log = log_from > 0 && static_cast<size_t>(log_from) <= log.size() ? log.substr(log_from) : log;
+  }
+
+  if (loaded) {
+    std::printf("Date captured:   %s (time point %d; %d in the store)\n",
+                c.date.empty() ? "none" : c.date.c_str(), c.time_point, c.time_points);
+    std::printf("Shares priced:   %d of %d\n", c.priced, c.shares);
+    if (have_manifest)
+      std::printf("Pages read:      %d of %d requested pages, %d of %d sub-pages\n", c.pages_read,
+                  c.pages_sent, c.subpages_read, c.subpages_sent);
+  }
+  if (seconds >= 0) std::printf("Time taken:      %.1f s\n", seconds);
+  std::printf("SLDATA.DAT:      %s/SLDATA.DAT\n", folder.c_str());
+  std::printf("autoread.log:    %s/autoread.log\n", folder.c_str());
+
+  for (const Failure& f : kFailures)
+    if (log.find(f.text) != std::string::npos) {
+      std::printf("Capture failed:  %s\n", f.reason);
+      return 1;
+    }
+  if (!loaded) {
+    std::printf("Capture failed:  %s\n", error.c_str());
+    return 1;
+  }
+  if (c.priced == 0) {
+    std::printf("Capture failed:  no share got a price at the latest time point\n");
+    return 1;
+  }
+  if (!c.mismatches.empty()) {
+    std::printf("Prices differing from the broadcast: %zu\n", c.mismatches.size());
+    for (size_t i = 0; i < c.mismatches.size() && i < 10; ++i) std::printf("  %s\n", c.mismatches[i].c_str());
+    return 3;
+  }
+  return 0;
+}
