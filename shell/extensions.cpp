@@ -5,8 +5,12 @@
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/toolbar.h"
+#include "teletext/front_end.h"
 
 void install_shell_extensions() {
+  // The adapter library the program links (libttxgrab.so): without it every download finds no
+  // hardware.
+  bind_grabber(ttxgrab_exports());
   install_toolbar();
   install_download();
   install_share_list();
