@@ -7,7 +7,7 @@
 # prints a summary. Exit 0 on success, 1 with the reason when the capture failed.
 #
 # Environment: QUOTIX_HOME (working folder), QUOTIX_BUILD_DIR (build folder), QUOTIX_SIM_OPTIONS
-# (extra ttxsim options, e.g. "--speed 4"), QUOTIX_DATE (yyyy-mm-dd: the day both programs take
+# (ttxsim's options, default "--fast --speed 10": the demo cycle of 16 s in 1.6 s), QUOTIX_DATE (yyyy-mm-dd: the day both programs take
 # as today, for tests and demonstrations), QUOTIX_NO_BUILD=1 (use the build as it is).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,7 +56,7 @@ trap cleanup EXIT
 manifest=$home/ttxsim-broadcast.txt
 rm -f "$manifest"
 # shellcheck disable=SC2086  # QUOTIX_SIM_OPTIONS is a list of options
-"$ttxsim" --out "$manifest" ${QUOTIX_SIM_OPTIONS:-} >"$work/ttxsim.out" 2>"$work/ttxsim.err" &
+"$ttxsim" --out "$manifest" ${QUOTIX_SIM_OPTIONS:---fast --speed 10} >"$work/ttxsim.out" 2>"$work/ttxsim.err" &
 sim_pid=$!
 pty=
 for _ in $(seq 100); do

@@ -21,13 +21,13 @@ namespace {
 std::string ymd(DayNumber date) {
   int day = 0, month = 0, year = 0;
   rdmy(date, &day, &month, &year);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year + 1900, month, day);  // rdmy: years since 1900
   return buf;
 }
 
 std::string ymd(const sim::Date& d) {
-  char buf[16];
+  char buf[40];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
   return buf;
 }

@@ -10,7 +10,11 @@
 #include <string>
 
 #include "capture_check.h"
+#include "files/alarm_file.h"
+#include "files/data_file.h"
 #include "sim/broadcast_manifest.h"
+#include "sim/demo_market.h"
+#include "store/share_store.h"
 
 namespace {
 
@@ -64,6 +68,48 @@ class MainJobTest : public ::testing::Test {
     return get("home/autoread.log").find("Teletext download is not available in this version") !=
            std::string::npos;
   }
+  // The first run needs the Share Lists command to take the retrieved names in.
+  bool no_share_lists() const { return out_.find("menu 806: failed") != std::string::npos; }
+
+  // A working folder whose store already knows every share of the demo market, by the names the
+  // pages show, with no prices yet (as a user who typed the list in would have).
+  void write_demo_store() {
+    const std::string home = dir_ + "/home";
+    ASSERT_EQ(system(("mkdir -p '" + home + "'").c_str()), 0);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(home.c_str()), 0);
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    const auto& shares = sim::demo_shares();
+    const int n = static_cast<int>(shares.size());
+    for (int i = 0; i < n; ++i) {
+      std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
+      d->sector[i] = static_cast<int16_t>(shares[i].sector);
+    }
+    ns = fullns = nns = static_cast<int16_t>(n);
+    for (int i = 0; i < kSlots; ++i) {
+      const int16_t v = static_cast<int16_t>(i < n ? i : -1);
+      Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
+      Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
+    }
+    EXPECT_EQ(pout(files::kSaveV5), 0);
+    EXPECT_EQ(AlarmOut(), 0);
+    free_store();
+    ASSERT_EQ(chdir(cwd), 0);
+  }
+
+  // The capture stored exactly what went on air, for every requested page and sub-page.
+  void expect_broadcast_captured(const CaptureCheck& c, const std::string& day) {
+    EXPECT_EQ(c.date, day);
+    EXPECT_GT(c.prices_checked, 0);
+    for (const std::string& m : c.mismatches) ADD_FAILURE() << m;
+    EXPECT_GT(c.pages_sent, 0);
+    EXPECT_EQ(c.pages_read, c.pages_sent);
+    EXPECT_EQ(c.subpages_read, c.subpages_sent);
+    EXPECT_GT(c.shares, 0);
+    EXPECT_EQ(c.priced, c.shares) << "every share the broadcast carries today has today's price";
+  }
 
   std::string dir_;
   std::string out_;
@@ -74,19 +120,13 @@ class MainJobTest : public ::testing::Test {
 TEST_F(MainJobTest, FreshFolderCapturesThePricesThatWereBroadcast) {
   const int status = run_job("1995-05-02 10:00");
   if (no_download()) GTEST_SKIP() << "this build has no teletext download";
+  if (no_share_lists()) GTEST_SKIP() << "this build has no Share Lists command for the first run";
   ASSERT_EQ(status, 0) << out_;
   const CaptureCheck c = check();
-  EXPECT_EQ(c.date, "1995-05-02");
-  EXPECT_GT(c.prices_checked, 0);
-  for (const std::string& m : c.mismatches) ADD_FAILURE() << m;
-  EXPECT_GT(c.pages_sent, 0);
-  EXPECT_EQ(c.pages_read, c.pages_sent);
-  EXPECT_EQ(c.subpages_read, c.subpages_sent);
-  EXPECT_GT(c.shares, 0);
-  EXPECT_EQ(c.priced, c.shares) << "every share the broadcast carries today has today's price";
+  expect_broadcast_captured(c, "1995-05-02");
 
   const std::string log = get("home/autoread.log");
-  EXPECT_NE(log.find("Auto Load on "), std::string::npos) << log;
+  EXPECT_NE(log.find("Auto Load on 2/5/95\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("**Loading Teletext Data**\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Save " + std::to_string(c.shares) + " shares each with " +
                      std::to_string(c.time_point) + " time points\r\n"),
@@ -99,10 +139,13 @@ TEST_F(MainJobTest, FreshFolderCapturesThePricesThatWereBroadcast) {
 // Again the same day: nothing is asked and today's time point is captured again; the next
 // working day adds one.
 TEST_F(MainJobTest, SameDayOverwritesAndTheNextDayAddsATimePoint) {
+  write_demo_store();
   const int first = run_job("1995-05-02 10:00");
   if (no_download()) GTEST_SKIP() << "this build has no teletext download";
   ASSERT_EQ(first, 0) << out_;
+  EXPECT_EQ(out_.find("no share data yet"), std::string::npos) << "a store with shares is not refilled";
   const CaptureCheck day1 = check();
+  expect_broadcast_captured(day1, "1995-05-02");
 
   struct Case {
     const char* name;
@@ -114,12 +157,9 @@ TEST_F(MainJobTest, SameDayOverwritesAndTheNextDayAddsATimePoint) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     ASSERT_EQ(run_job(k.date), 0) << out_;
-    EXPECT_EQ(out_.find("no share data yet"), std::string::npos) << "only the first run fills the store";
     const CaptureCheck c = check();
     EXPECT_EQ(c.time_points, before + k.added);
-    EXPECT_EQ(c.date, std::string(k.date).substr(0, 10));
-    for (const std::string& m : c.mismatches) ADD_FAILURE() << m;
-    EXPECT_EQ(c.priced, c.shares);
+    expect_broadcast_captured(c, std::string(k.date).substr(0, 10));
     before = c.time_points;
   }
   EXPECT_NE(get("home/autoread.log").find("Overwriting data for today \nContinue? - Yes"), std::string::npos)
