@@ -370,6 +370,26 @@ TEST_F(ShareListsCommandTest, FullListsMatchInTheDialog) {
   EXPECT_EQ(left, 500u);
 }
 
+TEST_F(ShareListsCommandTest, EscapeStopsTheMatchingAndClosesTheDialog) {
+  std::vector<std::string> names;
+  std::vector<std::pair<std::string, float>> got;
+  for (int s = 0; s < 200; ++s) {
+    names.push_back("SH" + std::to_string(10000 + s));
+    got.emplace_back(names.back(), 1.0f);
+  }
+  store_shares(names);
+  retrieve(got);
+  int marked = 0;
+  const ui::LParam result = run([&](ui::Window dlg) {
+    automation::escape();
+    automation::click(dlg, kIdImportAll);
+    for (const std::string& e : items(dlg, kIdStoredList)) marked += e.back() == '*';
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_GT(marked, 0);
+  EXPECT_LT(marked, 200) << "the matching stops at the first look at the interface after Escape";
+}
+
 TEST_F(ShareListsCommandTest, MoveAllStopsAtAFullStoreLeavingNoStrayEntry) {
   std::vector<std::pair<std::string, float>> got;
   for (int i = 0; i < 2500; ++i) got.emplace_back("NEW" + std::to_string(i), 1.0f + i);
