@@ -7,7 +7,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <vector>
 
@@ -70,6 +72,15 @@ class InputFilter : public QObject {
       case QEvent::KeyPress: {
         if (!o->isWidgetType()) break;
         auto* k = static_cast<QKeyEvent*>(e);
+        // A press the receiver ignores is offered to each parent in turn, and this filter sees
+        // every offer: only the first one is the key press.
+        auto* w = static_cast<QWidget*>(o);
+        if (e == seen_ && seen_by_ && seen_by_ != w && w->isAncestorOf(seen_by_)) {
+          seen_by_ = w;
+          break;
+        }
+        seen_ = e;
+        seen_by_ = w;
         note_activity();
         if (k->key() == Qt::Key_Escape) g_escape = true;
         std::uint32_t flags = 0;
@@ -77,6 +88,11 @@ class InputFilter : public QObject {
         if (ch && g_char_hook && g_char_hook(ch, flags)) return true;
         break;
       }
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+        // A new key stroke: a later press at the same address is a new one.
+        seen_ = nullptr;
+        break;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
@@ -87,6 +103,10 @@ class InputFilter : public QObject {
     }
     return false;
   }
+
+ private:
+  const QEvent* seen_ = nullptr;  // the last key press offered, while it may still travel up
+  QPointer<QWidget> seen_by_;     // its latest receiver
 };
 
 void ensure_setup() {

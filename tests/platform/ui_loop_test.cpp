@@ -274,6 +274,38 @@ TEST(UiLoop, EnterAndEscapeInADialogBecomeItsButtonsCommands) {
   EXPECT_EQ(commands, std::vector<int>({1, 2}));
 }
 
+// A key the focused control ignores travels up to its parents; the character hook must still see
+// each press once (a Ctrl+letter jump run twice skips a share).
+TEST(UiLoop, CharHookSeesAKeyOnceWhileItTravelsUpToTheParents) {
+  ui::DialogTemplate t("HOOK", "Hook", 100, 40,
+                       {{ui::ControlKind::Edit, 101, "", {4, 4, 60, 12}},
+                        {ui::ControlKind::DefaultButton, 1, "OK", {4, 20, 40, 14}}});
+  std::vector<int> hooked;
+  ui::set_char_hook([&](int ch, std::uint32_t) {
+    hooked.push_back(ch);
+    return false;
+  });
+  ui::automation::reset();
+  ui::automation::on_dialog("HOOK", [](Window dlg) {
+    QWidget* edit = ui::widget_of(ui::item(dlg, 101));
+    ASSERT_NE(edit, nullptr);
+    // Ctrl+B twice, then a plain key the edit takes: three presses, three calls.
+    for (auto [key, mods] :
+         {std::pair{Qt::Key_B, Qt::ControlModifier}, std::pair{Qt::Key_B, Qt::ControlModifier},
+          std::pair{Qt::Key_X, Qt::NoModifier}}) {
+      QKeyEvent press(QEvent::KeyPress, key, mods, mods == Qt::NoModifier ? "x" : "\x02");
+      QApplication::sendEvent(edit, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, mods);
+      QApplication::sendEvent(edit, &release);
+    }
+    ui::end_dialog(dlg, 1);
+  });
+  ui::dialog_box(t, 0,
+                 [](Window, Msg m, ui::WParam, ui::LParam) -> ui::LParam { return m == Msg::InitDialog; });
+  ui::set_char_hook(nullptr);
+  EXPECT_EQ(hooked, std::vector<int>({2, 2, 'x'}));
+}
+
 TEST(UiLoop, DialogEndedDuringInitNeverRunsAndUnknownTemplateFails) {
   int timer_msgs = 0;
   const ui::LParam r = ui::dialog_box(
