@@ -26,10 +26,11 @@ struct Failure {
   const char* text;
   const char* reason;
 };
+// The first that the log holds is reported: a missing file before the adapter it would have used.
 const Failure kFailures[] = {
+    {"Cannot find SHARES.SEQ", "no page sequence: SHARES.SEQ is missing from the working folder"},
     {"Teletext Hardware failed to initialise", "no adapter: the teletext adapter did not answer"},
     {"No Aerial Connection", "no aerial: the adapter received no teletext"},
-    {"Cannot find SHARES.SEQ", "no page sequence: SHARES.SEQ is missing from the working folder"},
     {"Teletext download is not available in this version", "this build has no teletext download"},
     {"Download aborted", "the download was aborted"},
 };

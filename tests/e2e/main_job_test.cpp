@@ -26,7 +26,7 @@ class MainJobTest : public ::testing::Test {
     dir_ = tmpl;
   }
   void TearDown() override {
-    if (!HasFailure() && !IsSkipped()) {
+    if (!HasFailure()) {
       const std::string cmd = "rm -rf '" + dir_ + "'";
       ASSERT_EQ(system(cmd.c_str()), 0);
     } else {
@@ -167,17 +167,29 @@ TEST_F(MainJobTest, SameDayOverwritesAndTheNextDayAddsATimePoint) {
 }
 
 // A capture that brings no prices is a failure with its reason, never a success.
-TEST_F(MainJobTest, ACaptureWithoutPricesFails) {
-  // No adapter where the configuration says COM1 is.
-  const std::string cmd = "mkdir -p '" + dir_ + "/home' && cp '" SOURCE_DIR "'/data/* '" + dir_ +
-                          "/home/' && cd '" + dir_ + "/home' && TTXGRAB_COM1='" + dir_ +
-                          "/no-such-port' '" BINARY_DIR "/shell/shrmgr' load >shrmgr.out 2>&1; '" BINARY_DIR
-                          "/tests/e2e/capture_summary' . >../summary.out";
-  const int status = system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::string summary = get("summary.out");
-  EXPECT_NE(summary.find("Capture failed:  "), std::string::npos) << summary;
+TEST_F(MainJobTest, ACaptureWithoutPricesFailsWithItsReason) {
+  struct Case {
+    const char* name;
+    const char* prepare;  // shell commands run in the working folder first
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no adapter where COM1 points", "true", "no adapter"},
+      {"no page sequence", "rm SHARES.SEQ", "no page sequence"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string home = dir_ + "/" + k.name;
+    const std::string cmd = "mkdir -p '" + home + "' && cp '" SOURCE_DIR "'/data/* '" + home + "/' && cd '" +
+                            home + "' && " + k.prepare + " && TTXGRAB_COM1='" + dir_ +
+                            "/no-such-port' '" BINARY_DIR "/shell/shrmgr' load >shrmgr.out 2>&1; '" BINARY_DIR
+                            "/tests/e2e/capture_summary' . >summary.out";
+    const int status = system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string summary = get(std::string(k.name) + "/summary.out");
+    EXPECT_EQ(WEXITSTATUS(status), 1) << summary;
+    EXPECT_NE(summary.find(std::string("Capture failed:  ") + k.reason), std::string::npos) << summary;
+  }
 }
 
 }  // namespace
