@@ -414,7 +414,9 @@ int Get_Topline(DialogHandle dialog, TtxHandle h, int s) {
   }
   if (ttx.READHEADER(h, header) == 0) {
     ++NoAerialCnt;
-    return NoAerialCnt > kNoAerialRestart ? kPollRestart : kPollNothing;
+    // Every 140 failed reads the instances start afresh; in between the tuner has time to settle.
+    const bool restart = NoAerialCnt > kNoAerialRestart && (NoAerialCnt - 1) % kNoAerialRestart == 0;
+    return restart ? kPollRestart : kPollNothing;
   }
   if (ttx.PAGEREADY(h) == 1) {
     process_tl(dialog);

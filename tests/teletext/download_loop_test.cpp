@@ -317,3 +317,17 @@ TEST_F(DownloadTest, ANamesOnlyDownloadLeavesTheStoreAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadTest, WithoutAHeaderTheInstancesRestartEvery140ReadsUntilNoAerial) {
+  air().no_header = true;
+  run(LoadKind::k400, "1,221,1\n");
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(times_shown(kStatus, "No Aerial Connection"), 1);
+  // The request of the group start, then one restart after every 140 failed header reads
+  // (141, 281, ... 1261); the one past 1200 ends the download.
+  EXPECT_EQ(requests_of(221), 10);
+}
+
+}  // namespace
