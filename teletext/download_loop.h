@@ -17,11 +17,11 @@
 #include "ttxgrab/ttxgrab.h"
 
 // Download counters.
-inline int16_t GrabEnd = 0;    // slots in the group being fetched, 0..4
-inline int32_t TopCnt = 0;     // polls since the group started
-inline int16_t crc_fcnt = 0;   // check-word failures in this download
-inline int16_t bFixit = 0;     // ask again for slot 0's page after a group break
-inline int16_t bTdem = 0;      // no adapter: the teletext window works off air
+inline int16_t GrabEnd = 0;       // slots in the group being fetched, 0..4
+inline int32_t TopCnt = 0;        // polls since the group started
+inline int16_t crc_fcnt = 0;      // check-word failures in this download
+inline int16_t bFixit = 0;        // ask again for slot 0's page after a group break
+inline int16_t bTdem = 0;         // no adapter: the teletext window works off air
 inline FILE* seq_file = nullptr;  // "SHARES.SEQ" while a download reads it
 
 // Poll results of a slot (non-negative: the sub-code received).

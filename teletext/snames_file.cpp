@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr int kDigitCol = 11;     // the page-format digit
-constexpr int kPriceCol = 12;     // the price, to the end of the line
-constexpr int kDigitByte = 12;    // where the name record keeps the digit
-constexpr int kEntryLine = 50;    // an entry line of at most 49 characters and its terminator
+constexpr int kDigitCol = 11;   // the page-format digit
+constexpr int kPriceCol = 12;   // the price, to the end of the line
+constexpr int kDigitByte = 12;  // where the name record keeps the digit
+constexpr int kEntryLine = 50;  // an entry line of at most 49 characters and its terminator
 constexpr int kNameChars = 9;
 
 }  // namespace

@@ -16,7 +16,7 @@ class DownloadTest : public TeletextTest {
     TeletextTest::SetUp();
     tttest::ScriptedBroadcast::reset();
     ASSERT_TRUE(bind_grabber(tttest::ScriptedBroadcast::api()));
-    nAdapt = 2;  // the bus card needs no configuration record
+    nAdapt = 2;                              // the bus card needs no configuration record
     clock_->set_local_time(1995, 5, 2, 12);  // a Tuesday noon
     for (int row : {1, 2, 10}) set_format(row, {static_cast<int16_t>(row), 7, 22, 2, 22, 11, 31, 6});
     set_dates({"28/4/95", "1/5/95"});

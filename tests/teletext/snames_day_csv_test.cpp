@@ -56,9 +56,9 @@ TEST_F(NamesFileTest, LoadingDatesTheNamesWithThePreviousTradingDay) {
     const char* file_date;
     const char* expected;
   };
-  const Case cases[] = {{"8/5/95", "5/5/95"},   // Monday: Friday's prices
-                        {"7/5/95", "5/5/95"},   // Sunday
-                        {"6/5/95", "5/5/95"},   // Saturday
+  const Case cases[] = {{"8/5/95", "5/5/95"},    // Monday: Friday's prices
+                        {"7/5/95", "5/5/95"},    // Sunday
+                        {"6/5/95", "5/5/95"},    // Saturday
                         {"10/5/95", "9/5/95"}};  // Wednesday
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file_date);

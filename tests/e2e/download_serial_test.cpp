@@ -1,0 +1,160 @@
+// A whole download through the adapter library's serial link from the simulator on a
+// pseudo-terminal, playing a real 1994 recording as channel 1: the prices land in the store.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <poll.h>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/read_ini.h"
+#include "shell/shell_state.h"
+#include "shell/startup_mode.h"
+#include "store/dates.h"
+#include "store/prices.h"
+#include "store/share_store.h"
+#include "teletext/download_loop.h"
+#include "teletext/download_state.h"
+#include "teletext/front_end.h"
+#include "teletext/tname_table.h"
+
+extern char** environ;
+
+namespace {
+
+struct Expected {
+  const char* name;
+  float price;
+};
+// Read off the recorded pages by hand: every page and sub-page, the fraction glyphs among them.
+const Expected kPrices[] = {
+    {"AAH", 514},        {"Argyll", 256.5f},  {"Asda", 56.25f}, {"BTR", 372.5f},     {"Boots", 539},
+    {"BrSteel", 144.5f}, {"Burton", 53.25f},  {"CRH", 381},     {"Cray El", 195.5f}, {"Dixons", 211},
+    {"Grand M", 458},    {"Greenal", 457},    {"KleinwB", 614}, {"MFI", 174.5f},     {"RTZ", 845},
+    {"Scapa", 254.5f},   {"ScotNew", 527.5f}, {"UniChem", 303}, {"Zeneca", 785},     {"Bankers", 204.5f},
+    {"SmithKB", 406.5f}, {"Tesco", 229},      {"Abbey N", 513}, {"NIE p/p", 295.5f}, {"YorkWtr", 571},
+};
+
+std::string source_dir() {
+  return QUOTIX_SOURCE_DIR;
+}
+
+class SerialDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quotix-download-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_cwd_ = cwd;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    ASSERT_TRUE(alloc_Tbuf());
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+    unbind_grabber();
+    free_Tbuf();
+    free_store();
+    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+    if (!HasFailure()) {
+      const std::string cmd = "rm -rf '" + dir_ + "'";
+      ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+  }
+
+  // Starts the simulator and answers the pseudo-terminal it serves ("" on failure).
+  std::string start_simulator() {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const std::string service = "1=" + std::string(QUOTIX_TESTDATA_DIR) + "/t42/BBC1-19940218-sq.t42";
+    std::vector<std::string> args = {TTXSIM_PATH,  "--service", service,
+                                     "--no-demo",  "--fast",    "--speed",
+                                     "1",          "--out",     dir_ + "/broadcast.txt",
+                                     "--duration", "900"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&pid_, TTXSIM_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      return "";
+    }
+    std::string first;
+    pollfd p{fds[0], POLLIN, 0};
+    while (first.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+      char c;
+      if (read(fds[0], &c, 1) != 1) break;
+      first += c;
+    }
+    close(fds[0]);
+    if (first.rfind("COM1: ", 0) != 0) return "";
+    return first.substr(6, first.find('\n') - 6);
+  }
+
+  static void put(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+  }
+
+  std::string dir_, old_cwd_;
+  pid_t pid_ = 0;
+};
+
+TEST_F(SerialDownload, TheRecordedSharePagesLandInTheStore) {
+  const std::string port = start_simulator();
+  ASSERT_FALSE(port.empty());
+  setenv("TTXGRAB_COM1", port.c_str(), 1);
+  // The sample adapter record: COM1, channel 1 on the simulator's first tuning word.
+  std::ifstream rec(source_dir() + "/data/TTXSETUP.INF", std::ios::binary);
+  put("TTXSETUP.INF", std::string(std::istreambuf_iterator<char>(rec), {}));
+  nAdapt = 0;
+  // The recording's share pages: rows 5..21, names at columns 2 and 22 cut to 7 characters,
+  // prices at columns 11 and 31.
+  std::memset(tf, 0, sizeof tf);
+  tf[1] = {1, 7, 22, 2, 22, 11, 31, 6};
+  put("SHARES.SEQ", "! the share pages of the recording\n1,221,4\n1,222,4\n1,223,3\n1,224,1\n");
+
+  d->dates[0] = datetoi("1/1/94");
+  np = 0;
+  int slot = 0;
+  for (const Expected& e : kPrices) std::snprintf(d2->shareName[slot++], kNameSize, "%s", e.name);
+  fullns = ns = nns = static_cast<int16_t>(slot);
+
+  ASSERT_TRUE(bind_grabber(ttxgrab_exports()));
+  MinState = static_cast<int16_t>(LoadKind::k400);
+  bCheckCRC = 1;
+  bIgnore = 0;
+  download_ui = {};
+  read_tdata();
+
+  EXPECT_EQ(State, 0);
+  ASSERT_EQ(np, 1);
+  for (int s = 0; s < slot; ++s) {
+    SCOPED_TRACE(kPrices[s].name);
+    EXPECT_EQ(get_pr(s, 1), kPrices[s].price);
+    EXPECT_EQ(d2->foundToday[s], 1);
+  }
+  EXPECT_GE(DLCnt, 300) << "every name of the twelve sub-pages is recorded";
+}
+
+}  // namespace
