@@ -6,6 +6,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
 #include "shell/missing_dialog.h"
+#include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/shell_state.h"
 #include "teletext/day_csv.h"
@@ -111,6 +112,7 @@ void install_download() {
     for (int id : {194, 109, 2201, 108}) hide(view, id);
   };
   download_ui.set_timer = set_main_timer;
+  download_list_proc = download_list_view_proc;
   shell_hooks.read_tdata = [](ui::Window) { read_tdata(); };
   register_command(cmd(Cmd::ReadCsvDay), [](ui::Window main) { read_csv_day(main); });
 }

@@ -29,8 +29,9 @@ constexpr int kNoAerialRestart = 140;  // failed header reads before the instanc
 constexpr int kNoAerialEnd = 1200;     // unchanged headers before the download gives up
 constexpr int kFixitPolls = 10;
 
-bool running = false;    // the download dialog is open
-bool view_open = false;  // the share list view of this download has been opened
+bool running = false;       // the download dialog is open
+bool view_open = false;     // the share list view of this download has been opened
+bool missing_open = false;  // the missing-pages dialog is open: no step runs meanwhile
 
 enum class Next { kSlot, kStopPoll };
 
@@ -347,7 +348,9 @@ void download_dialog_start(DialogHandle dialog) {
 }
 
 void download_command(int id) {
-  if (!running) return;
+  // While the missing-pages dialog is open its own loop keeps the idle pump going; only the
+  // dialog's answer moves the download on.
+  if (!running || (missing_open && id != kIdCancel)) return;
   switch (id) {
     case kCmdGroupStart:
     case static_cast<int>(PumpState::kDownload):
@@ -432,7 +435,9 @@ int Get_Topline(DialogHandle dialog, TtxHandle h, int s) {
   }
   if (TopCnt > kMissingAfterPolls) {
     TopCnt = 0;
+    missing_open = true;
     const int button = download_ui.run_missing ? download_ui.run_missing() : kMissingAccept;
+    missing_open = false;
     missing_pages_answer(button);
     return kPollRestart;
   }

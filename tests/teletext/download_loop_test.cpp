@@ -365,3 +365,25 @@ TEST_F(DownloadTest, WithoutAHeaderTheInstancesRestartEvery140ReadsUntilNoAerial
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadTest, NoStepRunsWhileTheMissingPagesDialogIsOpen) {
+  int asked = 0;
+  download_ui.run_missing = [&asked] {
+    ++asked;
+    const int32_t polls = TopCnt;
+    // The dialog's own loop keeps the idle pump sending its commands.
+    for (int i = 0; i < 5; ++i) download_command(kCmdPoll);
+    download_command(kCmdGroupStart);
+    EXPECT_EQ(TopCnt, polls);
+    EXPECT_TRUE(download_running());
+    return kMissingAccept;
+  };
+  run(LoadKind::k400, "1,221,1\n2,222,1\n");  // 222 is a group of its own
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(requests_of(222), 0) << "the next group was never started";
+}
+
+}  // namespace
