@@ -55,8 +55,13 @@ trap cleanup EXIT
 # writes what it broadcast (the manifest) into the working folder.
 manifest=$home/ttxsim-broadcast.txt
 rm -f "$manifest"
-# shellcheck disable=SC2086  # QUOTIX_SIM_OPTIONS is a list of options
-"$ttxsim" --out "$manifest" ${QUOTIX_SIM_OPTIONS:---fast --speed 10} >"$work/ttxsim.out" 2>"$work/ttxsim.err" &
+sim_options=${QUOTIX_SIM_OPTIONS:---fast --speed 10}
+# The generated pages' cycle in real seconds: --cycle (broadcast seconds, default 16) / --speed.
+cycle=$(echo " $sim_options " | awk '{ c = 16; s = 1
+  for (i = 1; i < NF; i++) { if ($i == "--cycle") c = $(i + 1); if ($i == "--speed") s = $(i + 1) }
+  printf "%.3f", c / s }')
+# shellcheck disable=SC2086  # a list of options
+"$ttxsim" --out "$manifest" $sim_options >"$work/ttxsim.out" 2>"$work/ttxsim.err" &
 sim_pid=$!
 pty=
 for _ in $(seq 100); do
@@ -74,7 +79,6 @@ export TTXGRAB_COM1=$pty
 
 log=$home/autoread.log
 log_from=$(stat -c %s "$log" 2>/dev/null || echo 0)
-start=$(date +%s.%N)
 cd "$home"
 
 # First run: an empty store is filled from the broadcast itself (the names a download retrieves,
@@ -88,13 +92,15 @@ if [ "$("$summary" "$home" --count-shares)" = 0 ]; then
 fi
 
 # The day's capture.
+start=$(date +%s.%N)
 "$shrmgr" load >"$work/shrmgr.out" 2>&1 || echo "run: shrmgr load ended with status $?" >&2
 end=$(date +%s.%N)
 stop_sim
 
 seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 status=0
-"$summary" "$home" --manifest "$manifest" --log-from "$log_from" --seconds "$seconds" || status=$?
+"$summary" "$home" --manifest "$manifest" --log-from "$log_from" --seconds "$seconds" \
+  --cycle "$cycle" || status=$?
 if [ "$status" -ne 0 ]; then
   echo "run: capture failed (see $log)" >&2
   [ -s "$work/shrmgr.out" ] && tail -5 "$work/shrmgr.out" >&2

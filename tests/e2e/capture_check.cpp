@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,6 +59,39 @@ std::set<std::pair<int, int>> requested_pages(const std::string& sequence_path) 
     }
   }
   return pages;
+}
+
+int sequence_cycles(const std::string& sequence_path) {
+  std::ifstream in(sequence_path);
+  std::string line;
+  int total = 0, group_max = 0, group_size = 0, group_channel = -1;
+  auto end_group = [&] {
+    total += group_max;
+    group_max = group_size = 0;
+    group_channel = -1;
+  };
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    int channel = 0, count = 0;
+    char page[8] = {0};
+    char name[64] = {0};
+    bool is_page = false;
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9') {
+      is_page = std::sscanf(line.c_str(), "%d,%3[0-9],%d", &channel, page, &count) == 3;
+    } else if (!line.empty() && line[0] == '@') {
+      is_page = std::sscanf(line.c_str(), "@%63[^,],%d,%3[0-9],%d", name, &channel, page, &count) == 4;
+    } else if (!line.empty() && (line[0] == '#' || line[0] == '*' || line[0] == '[' || line[0] == '%')) {
+      end_group();
+      if (line[0] == '[' || line[0] == '%') break;  // the results section is another download
+    }
+    if (!is_page) continue;
+    if (group_size == 4 || (group_channel >= 0 && channel != group_channel)) end_group();
+    group_channel = channel;
+    ++group_size;
+    group_max = std::max(group_max, std::max(count, 1));
+  }
+  end_group();
+  return total;
 }
 
 bool check_capture(const std::string& folder, const sim::BroadcastManifest* manifest,

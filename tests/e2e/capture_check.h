@@ -24,6 +24,11 @@ struct CaptureCheck {
 // lines and the "@file,c,p,x" position-file lines. Empty when the file cannot be read.
 std::set<std::pair<int, int>> requested_pages(const std::string& sequence_path);
 
+// The fewest broadcast cycles in which the sequence's pages can all come: a group of up to four
+// pages on one channel (as the download requests them) needs as many cycles as its page with the
+// most sub-pages, one sub-page coming each time the page comes round. 0 when unreadable.
+int sequence_cycles(const std::string& sequence_path);
+
 // Loads folder/SLDATA.DAT into the store (which it allocates and frees) and fills *out; with a
 // manifest, every broadcast price of a requested page is looked up by name at the time point of
 // its price date. False with *error when the file cannot be loaded.

@@ -1,11 +1,12 @@
 // capture_summary: the short report of a day's capture, read back from a working folder.
 //
-//   capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S]
+//   capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S] [--cycle S]
 //   capture_summary FOLDER --count-shares     prints the number of shares in the store (0 without one)
 //
 // Prints the date captured, the shares with a price, the pages and sub-pages read (with the
 // simulator's manifest: those whose every broadcast price is in "SLDATA.DAT"), the time taken and
-// where the files are. Exit 0 on success; 1 with the reason when the capture failed (the reasons
+// where the files are; with the broadcast's cycle (seconds), the time taken against the fewest
+// cycles the sequence's pages need. Exit 0 on success; 1 with the reason when the capture failed (the reasons
 // the program wrote to "autoread.log" after byte BYTES, or no prices); 3 when prices differ from
 // the broadcast; 2 for bad arguments.
 #include <sys/stat.h>
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   std::string manifest_path;
   long log_from = 0;
   double seconds = -1;
+  double cycle = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--manifest") == 0) {
       manifest_path = argv[i + 1];
@@ -65,6 +67,8 @@ int main(int argc, char** argv) {
       log_from = std::atol(argv[i + 1]);
     } else if (std::strcmp(argv[i], "--seconds") == 0) {
       seconds = std::atof(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--cycle") == 0) {
+      cycle = std::atof(argv[i + 1]);
     } else {
       std::fprintf(stderr, "capture_summary: unknown option %s\n", argv[i]);
       return 2;
@@ -100,6 +104,10 @@ int main(int argc, char** argv) {
                   c.pages_sent, c.subpages_read, c.subpages_sent);
   }
   if (seconds >= 0) std::printf("Time taken:      %.1f s\n", seconds);
+  const int cycles = sequence_cycles(folder + "/SHARES.SEQ");
+  if (seconds > 0 && cycle > 0 && cycles > 0)
+    std::printf("Lower bound:     %.1f s (%d cycles of %.1f s): taken %.2f times that\n", cycles * cycle,
+                cycles, cycle, seconds / (cycles * cycle));
   std::printf("SLDATA.DAT:      %s/SLDATA.DAT\n", folder.c_str());
   std::printf("autoread.log:    %s/autoread.log\n", folder.c_str());
 
