@@ -122,14 +122,14 @@ TEST_F(FrontEndTest, AnUnchangedHeaderCountsAsNoAerial) {
     const char* shown;
   };
   const Step steps[] = {
-      {"CEEFAX 221 Fri 18 Feb 22:20/23", 0, "  CEEFAX 221 Fri 18 Feb 22:20/23"},
-      {"CEEFAX 221 Fri 18 Feb 22:20/23", 1, "  CEEFAX 221 Fri 18 Feb 22:20/23"},
-      {nullptr, 2, "  CEEFAX 221 Fri 18 Feb 22:20/23"},
-      {"CEEFAX 221 Fri 18 Feb 22:20/24", 0, "  CEEFAX 221 Fri 18 Feb 22:20/24"},
+      {"QXTEXT 221 Fri 18 Feb 22:20/23", 0, "  QXTEXT 221 Fri 18 Feb 22:20/23"},
+      {"QXTEXT 221 Fri 18 Feb 22:20/23", 1, "  QXTEXT 221 Fri 18 Feb 22:20/23"},
+      {nullptr, 2, "  QXTEXT 221 Fri 18 Feb 22:20/23"},
+      {"QXTEXT 221 Fri 18 Feb 22:20/24", 0, "  QXTEXT 221 Fri 18 Feb 22:20/24"},
       {"\x03"
-       "CEEFAX\x87"
+       "QXTEXT\x87"
        "221\xff",
-       0, "   CEEFAX 221 "},
+       0, "   QXTEXT 221 "},
   };
   hGrab[0] = 1;
   NoAerialCnt = 7;

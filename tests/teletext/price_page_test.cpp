@@ -228,13 +228,13 @@ TEST_F(PricePageTest, ATeletext2000PageUsesFormatTenAndRestoresCha) {
     const char* ignore;
     float price;
   };
-  const Case cases[] = {{"ignored", "CEEFAX", 0}, {"parsed", "", 361}};
+  const Case cases[] = {{"ignored", "QXTEXT", 0}, {"parsed", "", 361}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     set_pr(0, 1, 0);
     ShareCnt = 0;
     std::snprintf(Ignore, sizeof Ignore, "%s", c.ignore);
-    put_row(1, " CEEFAX 221");
+    put_row(1, " QXTEXT 221");
     cha = 3;
     bT2000 = 1;
     EXPECT_EQ(process_telepage(0, 1, kRefColumns), 1);
@@ -325,7 +325,7 @@ TEST_F(PricePageTest, ASearchTextPageTakesTheNumberAfterTheText) {
 
 TEST_F(PricePageTest, APositionFileGivesPricesByRowAndColumn) {
   add_shares({"BP", "Shell", "Glaxo", "Tesco"});
-  put_row(0, "        CEEFAX 221   Shell 729  ");
+  put_row(0, "        QXTEXT 221   Shell 729  ");
   put_row(5, "  BP      1,361.5   x");
   put_row(6, "  Glaxo 679");
   put("Prices.PAG",
