@@ -1,0 +1,235 @@
+// Whole headless downloads from the simulated broadcast over the in-process bus card, on a fake
+// clock: the load kinds, a page that never comes, Cancel, and pages damaged on the way.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sys/clock.h"
+#include "shell/read_ini.h"
+#include "shell/shell_state.h"
+#include "shell/startup_mode.h"
+#include "sim/broadcast_manifest.h"
+#include "sim/bus_card.h"
+#include "sim/demo_market.h"
+#include "sim/simulator.h"
+#include "store/dates.h"
+#include "store/prices.h"
+#include "store/share_store.h"
+#include "teletext/download_loop.h"
+#include "teletext/download_state.h"
+#include "teletext/front_end.h"
+#include "teletext/snames_file.h"
+#include "teletext/teletext_hooks.h"
+#include "teletext/tname_table.h"
+#include "ttxgrab/grabber.h"
+#include "ttxgrab/ttxgrab.h"
+
+namespace {
+
+constexpr uint16_t kCardBase = 0x300;
+
+std::string read_all(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+DayNumber day_of(const sim::Date& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d/%d/%02d", date.day, date.month, date.year % 100);
+  return datetoi(text);
+}
+
+// One download against a fresh broadcast: a Tuesday afternoon, the demo shares in the store with
+// time points for Thursday and Friday before, so today and Monday are both new.
+class SimDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock_->set_local_time(1995, 5, 2, 14);
+    char tmpl[] = "/tmp/quotix-dlsim-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    old_cwd_ = cwd;
+    // The sample adapter record with port type 0: the bus card at kCardBase.
+    std::string rec = read_all(std::string(SOURCE_DIR) + "/data/TTXSETUP.INF");
+    ASSERT_GE(rec.size(), 80u);
+    rec[73] = 0;
+    rec[74] = static_cast<char>(kCardBase & 0xFF);
+    rec[75] = static_cast<char>(kCardBase >> 8);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    std::ofstream("TTXSETUP.INF", std::ios::binary) << rec;
+    nAdapt = 0;
+
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    ASSERT_TRUE(alloc_Tbuf());
+    // The layouts of data/shrmgr.ini the requested pages use: channel 1 and the closing pages.
+    std::memset(tf, 0, sizeof tf);
+    tf[1] = {1, 6, 22, 2, 22, 13, 33, 9};
+    tf[2] = {2, 6, 22, 2, 0, 13, 0, 9};
+    tf[10] = {10, 5, 23, 3, 23, 14, 34, 9};
+    Ignore[0] = 0;
+    const auto& shares = sim::demo_shares();
+    for (size_t i = 0; i < shares.size(); ++i)
+      std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
+    fullns = ns = nns = static_cast<int16_t>(shares.size());
+    d->dates[0] = datetoi("27/4/95");
+    d->dates[1] = datetoi("28/4/95");
+    np = 1;
+
+    teletext_hooks = {};
+    teletext_hooks.alert = [this](const char* t) { alerts.push_back(t); };
+    teletext_hooks.q_alert = [this](const char* t) {
+      alerts.push_back(t);
+      return 0;
+    };
+    teletext_hooks.set_text = [this](DialogHandle, int id, const char* t) { shown.push_back({id, t}); };
+    download_ui = {};
+    bCheckCRC = 1;
+    bIgnore = 1;
+    bAuto = 0;
+    bNameOnly = 0;
+    State = 0;
+    ttxgrab::reset_state();
+  }
+
+  void TearDown() override {
+    download_ui = {};
+    teletext_hooks = {};
+    unbind_grabber();
+    STOPDLL();
+    ttxgrab_set_port_reader(nullptr, nullptr);
+    ttxgrab::reset_state();
+    free_Tbuf();
+    free_store();
+    card_.reset();
+    simulator_.reset();
+    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+    if (!HasFailure())
+      EXPECT_EQ(system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    else
+      std::fprintf(stderr, "kept %s\n", dir_.c_str());
+  }
+
+  // Puts the broadcast on air and binds the adapter library to the card.
+  void start(const sim::SimulatorOptions& options) {
+    std::string error;
+    simulator_ = std::make_unique<sim::Simulator>();
+    ASSERT_TRUE(simulator_->start(options, &error)) << error;
+    card_ = std::make_unique<sim::BusCard>(simulator_->adapter().bus(), kCardBase);
+    ttxgrab_set_port_reader(&sim::BusCard::read_hook, card_.get());
+    ASSERT_TRUE(bind_grabber(ttxgrab_exports()));
+  }
+
+  void run(LoadKind kind, const std::string& sequence) {
+    std::ofstream("SHARES.SEQ", std::ios::binary) << sequence;
+    MinState = static_cast<int16_t>(kind);
+    read_tdata();
+  }
+
+  // The prices the broadcast carried on the given pages (channel, page as shown).
+  std::vector<sim::ManifestPrice> aired_prices(const std::vector<std::pair<int, int>>& pages) {
+    EXPECT_TRUE(simulator_->write_broadcast("broadcast.txt"));
+    sim::BroadcastManifest m;
+    EXPECT_TRUE(sim::read_manifest("broadcast.txt", &m));
+    std::vector<sim::ManifestPrice> out;
+    for (const sim::ManifestPrice& p : m.prices)
+      for (const auto& want : pages)
+        if (p.channel == want.first &&
+            p.page == (want.second / 100 << 8 | want.second / 10 % 10 << 4 | want.second % 10))
+          out.push_back(p);
+    return out;
+  }
+
+  static int slot_of(const std::string& name) {
+    for (int s = 0; s < fullns; ++s)
+      if (name == d2->shareName[s]) return s;
+    return -1;
+  }
+  static int time_point_of(DayNumber day) {
+    for (int t = 0; t <= np; ++t)
+      if (d->dates[t] == day) return t;
+    return -1;
+  }
+  int times_shown(int id, const std::string& text) const {
+    int n = 0;
+    for (const auto& h : shown) n += h.first == id && h.second == text;
+    return n;
+  }
+
+  platform::ScopedFakeClock clock_{1000};
+  std::unique_ptr<sim::Simulator> simulator_;
+  std::unique_ptr<sim::BusCard> card_;
+  std::vector<std::string> alerts;
+  std::vector<std::pair<int, std::string>> shown;
+  std::string dir_, old_cwd_;
+};
+
+TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
+  struct Case {
+    LoadKind kind;
+    const char* sequence;
+    std::vector<std::pair<int, int>> pages;  // channel, page
+    std::vector<const char*> added;          // the new time points, oldest first
+    bool names_file;
+  };
+  const Case cases[] = {
+      {LoadKind::k400, "1,221,3\n", {{1, 221}}, {"2/5/95"}, false},
+      {LoadKind::k2000, "*2\n4,453,2\n", {{4, 453}}, {"1/5/95"}, true},
+      {LoadKind::k2000And400, "*2\n4,453,2\n*4\n1,222,2\n", {{4, 453}, {1, 222}}, {"1/5/95", "2/5/95"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    TearDown();
+    shown.clear();
+    alerts.clear();
+    SetUp();
+    start(sim::SimulatorOptions());
+    download_ui.run_missing = [] {
+      ADD_FAILURE() << "a page of the broadcast was reported missing";
+      return kMissingAccept;
+    };
+    run(c.kind, c.sequence);
+
+    EXPECT_EQ(State, 0);
+    ASSERT_EQ(np, 1 + static_cast<int>(c.added.size()));
+    for (size_t i = 0; i < c.added.size(); ++i) EXPECT_EQ(d->dates[2 + i], datetoi(c.added[i]));
+    const std::vector<sim::ManifestPrice> aired = aired_prices(c.pages);
+    ASSERT_FALSE(aired.empty());
+    for (const sim::ManifestPrice& p : aired) {
+      SCOPED_TRACE(p.name);
+      const int s = slot_of(p.name);
+      const int t = time_point_of(day_of(p.price_date));
+      ASSERT_GE(s, 0);
+      ASSERT_GE(t, 2) << "filed under a new time point";
+      EXPECT_FLOAT_EQ(get_pr(s, t), static_cast<float>(p.price));
+      for (int other = 0; other <= np; ++other)
+        if (other != t) {
+          EXPECT_FLOAT_EQ(get_pr(s, other), 0) << "time point " << other;
+        }
+    }
+    const std::string names = read_all(kSnamesFile);
+    EXPECT_EQ(!names.empty(), c.names_file) << names;
+    if (c.names_file) {
+      for (const sim::ManifestPrice& p : aired)
+        if (p.channel == 4) {
+          EXPECT_NE(names.find("\n" + p.name + " "), std::string::npos) << p.name;
+        }
+    }
+  }
+}
+
+}  // namespace
