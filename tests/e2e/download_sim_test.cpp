@@ -134,6 +134,13 @@ class SimDownload : public ::testing::Test {
     ASSERT_TRUE(bind_grabber(ttxgrab_exports()));
   }
 
+  void fresh() {
+    TearDown();
+    shown.clear();
+    alerts.clear();
+    SetUp();
+  }
+
   void run(LoadKind kind, const std::string& sequence) {
     std::ofstream("SHARES.SEQ", std::ios::binary) << sequence;
     MinState = static_cast<int16_t>(kind);
@@ -193,10 +200,7 @@ TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sequence);
-    TearDown();
-    shown.clear();
-    alerts.clear();
-    SetUp();
+    fresh();
     start(sim::SimulatorOptions());
     download_ui.run_missing = [] {
       ADD_FAILURE() << "a page of the broadcast was reported missing";
@@ -229,6 +233,98 @@ TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
           EXPECT_NE(names.find("\n" + p.name + " "), std::string::npos) << p.name;
         }
     }
+  }
+}
+
+TEST_F(SimDownload, APageNeverBroadcastIsReportedMissing) {
+  struct Case {
+    int button;
+    int state;
+    int time_points;  // np afterwards
+  };
+  const Case cases[] = {{kMissingAccept, 0, 2}, {kMissingAbort, 999, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    fresh();
+    sim::SimulatorOptions options;
+    options.never = 222;
+    start(options);
+    int asked = 0;
+    MissingReport report;
+    download_ui.run_missing = [&] {
+      ++asked;
+      report = CheckWhatsLeft();
+      return c.button;
+    };
+    run(LoadKind::k400, "1,221,3\n1,222,2\n");
+
+    EXPECT_EQ(State, c.state);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(report.page[0], "") << "page 221 came whole";
+    EXPECT_EQ(report.page[1], "222");
+    EXPECT_EQ(report.missing[1], "1,2,");
+    EXPECT_EQ(report.advice, "No subpages found for page 222.  Check Aerial connection");
+    EXPECT_EQ(np, c.time_points);
+    if (c.state == 0) {
+      // What did arrive is kept.
+      for (const sim::ManifestPrice& p : aired_prices({{1, 221}})) {
+        SCOPED_TRACE(p.name);
+        EXPECT_FLOAT_EQ(get_pr(slot_of(p.name), 2), static_cast<float>(p.price));
+      }
+    }
+  }
+}
+
+TEST_F(SimDownload, CancelKeepsTheStoreAndTheNamesFile) {
+  start(sim::SimulatorOptions());
+  const std::string old_names = "1 28/4/95\nOld       :1.000000\n";
+  std::ofstream(kSnamesFile, std::ios::binary) << old_names;
+  // The idle pump's steps, 15 ms apart, until the closing prices are in and the second section's
+  // group has started; then the Cancel button.
+  bool second_section = false;
+  download_ui.run_dialog = [&] {
+    download_dialog_start(5);
+    for (int i = 0; i < 100000 && download_running() && !second_section; ++i) {
+      download_command(State == 6001 ? kCmdGroupStart : kCmdPoll);
+      clock_->advance(kDownloadTimerMs);
+      second_section = pag[0] == 222;
+    }
+    download_command(kIdCancel);
+  };
+  run(LoadKind::k2000And400, "*2\n4,453,2\n*4\n1,222,2\n");
+
+  EXPECT_TRUE(second_section);
+  EXPECT_EQ(State, 999);
+  EXPECT_FALSE(download_running());
+  EXPECT_EQ(read_all(kSnamesFile), old_names);
+  EXPECT_EQ(np, 1);
+  EXPECT_EQ(d->dates[1], datetoi("28/4/95"));
+  EXPECT_EQ(d->dates[2], 0);
+  for (int s = 0; s < fullns; ++s) EXPECT_FLOAT_EQ(get_pr(s, 2), 0) << d2->shareName[s];
+}
+
+TEST_F(SimDownload, ADamagedPageIsTakenAtItsNextTransmission) {
+  sim::SimulatorOptions options;
+  options.noise = 1e-4;  // about every other page has a flipped bit
+  options.seed = 7;
+  start(options);
+  download_ui.run_missing = [] {
+    ADD_FAILURE() << "a damaged page was never received whole";
+    return kMissingAccept;
+  };
+  run(LoadKind::k400, "1,221,3\n");
+
+  EXPECT_EQ(State, 0);
+  EXPECT_GE(times_shown(kIdStatus, "CRC Fail"), 1);
+  EXPECT_GT(crc_fcnt, 0);
+  std::string progress;
+  for (const auto& h : shown)
+    if (h.first == kIdSlotProgress && !h.second.empty()) progress = h.second;
+  EXPECT_EQ(progress, "P221 (123)");
+  // Only pages that passed their check word were read: every price is the one aired.
+  for (const sim::ManifestPrice& p : aired_prices({{1, 221}})) {
+    SCOPED_TRACE(p.name);
+    EXPECT_FLOAT_EQ(get_pr(slot_of(p.name), 2), static_cast<float>(p.price));
   }
 }
 
