@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -209,6 +208,7 @@ TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
     run(c.kind, c.sequence);
 
     EXPECT_EQ(State, 0);
+    for (const std::string& a : alerts) ADD_FAILURE() << "unexpected message: " << a;
     ASSERT_EQ(np, 1 + static_cast<int>(c.added.size()));
     for (size_t i = 0; i < c.added.size(); ++i) EXPECT_EQ(d->dates[2 + i], datetoi(c.added[i]));
     const std::vector<sim::ManifestPrice> aired = aired_prices(c.pages);
