@@ -48,24 +48,7 @@ TEST(BusLinkCapture, StoresThePricesTheCardReceived) {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(dir.c_str()), 0);
-  // A store that knows every demo share by the name its pages show, with no prices yet.
-  ASSERT_TRUE(alloc_store());
-  InitData();
-  const auto& shares = sim::demo_shares();
-  const int n = static_cast<int>(shares.size());
-  for (int i = 0; i < n; ++i) {
-    std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
-    d->sector[i] = static_cast<int16_t>(shares[i].sector);
-  }
-  ns = fullns = nns = static_cast<int16_t>(n);
-  for (int i = 0; i < kSlots; ++i) {
-    const int16_t v = static_cast<int16_t>(i < n ? i : -1);
-    Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
-    Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
-  }
-  ASSERT_EQ(pout(files::kSaveV5), 0);
-  ASSERT_EQ(AlarmOut(), 0);
-  free_store();
+  ASSERT_TRUE(write_demo_store("."));
 
   // The broadcast ten times as fast as on air; the card answers the library's port reads.
   sim::Simulator simulator;
@@ -91,7 +74,7 @@ TEST(BusLinkCapture, StoresThePricesTheCardReceived) {
   EXPECT_GT(c.pages_sent, 0);
   EXPECT_EQ(c.pages_read, c.pages_sent);
   EXPECT_EQ(c.subpages_read, c.subpages_sent);
-  EXPECT_EQ(c.priced, n);
+  EXPECT_EQ(c.priced, static_cast<int>(sim::demo_shares().size()));
   const std::string log = read_all(dir + "/autoread.log");
   EXPECT_NE(log.find("Auto Load on 2/5/95\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("**Loading Teletext Data**\r\n"), std::string::npos) << log;

@@ -34,3 +34,7 @@ int sequence_cycles(const std::string& sequence_path);
 // its price date. False with *error when the file cannot be loaded.
 bool check_capture(const std::string& folder, const sim::BroadcastManifest* manifest,
                    const std::set<std::pair<int, int>>& requested, CaptureCheck* out, std::string* error);
+
+// Writes folder/SLDATA.DAT and alarm.dat: a store that knows every demo share by the name its
+// pages show, in its sector, with no prices yet. False when either file cannot be written.
+bool write_demo_store(const std::string& folder);

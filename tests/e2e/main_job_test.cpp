@@ -76,27 +76,7 @@ class MainJobTest : public ::testing::Test {
   void write_demo_store() {
     const std::string home = dir_ + "/home";
     ASSERT_EQ(system(("mkdir -p '" + home + "'").c_str()), 0);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(home.c_str()), 0);
-    ASSERT_TRUE(alloc_store());
-    InitData();
-    const auto& shares = sim::demo_shares();
-    const int n = static_cast<int>(shares.size());
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
-      d->sector[i] = static_cast<int16_t>(shares[i].sector);
-    }
-    ns = fullns = nns = static_cast<int16_t>(n);
-    for (int i = 0; i < kSlots; ++i) {
-      const int16_t v = static_cast<int16_t>(i < n ? i : -1);
-      Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
-      Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
-    }
-    EXPECT_EQ(pout(files::kSaveV5), 0);
-    EXPECT_EQ(AlarmOut(), 0);
-    free_store();
-    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_TRUE(::write_demo_store(home));
   }
 
   // The capture stored exactly what went on air, for every requested page and sub-page.

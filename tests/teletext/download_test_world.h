@@ -48,21 +48,6 @@ class DownloadTest : public TeletextTest {
     SetUp();
   }
 
-  // A row as the share pages lay it out: control code, 7-character name, control code, price; the
-  // second share from column 21 the same way.
-  static std::string share_row(const std::string& n1, const std::string& p1, const std::string& n2 = "",
-                               const std::string& p2 = "") {
-    std::string s(40, ' ');
-    s[0] = '\x07';
-    s.replace(1, n1.size(), n1);
-    s[8] = '\x07';
-    s.replace(9, p1.size(), p1);
-    s[20] = '\x07';
-    s.replace(21, n2.size(), n2);
-    s[28] = '\x07';
-    s.replace(29, p2.size(), p2);
-    return s.substr(0, 40);
-  }
   // Page rows 1.. with one share row at row 5.
   static std::vector<std::string> page_with(const std::string& row) {
     std::vector<std::string> rows(4, "");

@@ -11,21 +11,6 @@
 
 namespace {
 
-// A row laid out as the broadcast's share pages: control code, 7-character name, control code,
-// price from column 9; the second share from column 20 the same way.
-std::string share_row(const std::string& n1, const std::string& p1, const std::string& n2 = "",
-                      const std::string& p2 = "") {
-  std::string s(40, ' ');
-  s[0] = '\x07';
-  s.replace(1, n1.size(), n1);
-  s[8] = '\x07';
-  s.replace(9, p1.size(), p1);
-  s[20] = '\x07';
-  s.replace(21, n2.size(), n2);
-  s[28] = '\x07';
-  s.replace(29, p2.size(), p2);
-  return s.substr(0, 40);
-}
 
 class PricePageTest : public TeletextTest {
  protected:
