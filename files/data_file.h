@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "state/read_ini.h"
+
 namespace files {
 constexpr int kLoadV4 = 0;
 constexpr int kSaveV4 = 1;
@@ -18,9 +20,8 @@ constexpr int kLoadV5 = 2;
 constexpr int kSaveV5 = 3;
 }  // namespace files
 
-// 1 when a save first keeps the previous data file as base.BAK (the "Backup=" option, set by
-// the configuration reader).
-inline int16_t bDoBackup = 0;
+// bDoBackup (state/read_ini.h), the "Backup=" option: a save first keeps the previous data file
+// as base.BAK.
 
 // Opens base.DAT for the mode ("SBDATA" for mode 0, "SLDATA" otherwise) and loads it. A missing
 // file asks "Cannot find input file \nSwap disks if necessary \nContinue": Yes retries, No gives -1.

@@ -17,7 +17,7 @@
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "shell/time_file.h"
 #include "store/averages.h"
 #include "store/share_store.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/menu.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "shell/unattended.h"
 
 namespace {

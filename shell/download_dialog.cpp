@@ -11,7 +11,7 @@
 #include "shell/shell_state.h"
 #include "teletext/day_csv.h"
 #include "teletext/download_loop.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 
 namespace {
 

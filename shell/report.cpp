@@ -5,7 +5,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/log_file.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 
 namespace {
 bool g_full_warned = false;

@@ -26,7 +26,7 @@
 #include "store/share_store.h"
 #include "store/time_points.h"
 #include "teletext/day_csv.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/snames_file.h"
 #include "teletext/tname_table.h"
 

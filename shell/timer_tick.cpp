@@ -8,7 +8,7 @@
 #include "shell/autodload.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "shell/time_file.h"
 #include "shell/tips.h"
 #include "shell/toolbar.h"

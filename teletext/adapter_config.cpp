@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/sys/file_util.h"
-#include "shell/read_ini.h"
+#include "state/read_ini.h"
 #include "teletext/teletext_hooks.h"
 
 std::string adapter_config_root = "/";

@@ -6,7 +6,7 @@
 #include "platform/sys/clock.h"
 #include "store/dates.h"
 #include "store/share_store.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/front_end.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "store/dates.h"
 #include "store/share_store.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/teletext_hooks.h"
 #include "teletext/text_lines.h"
 #include "teletext/tname_table.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/sys/clock.h"
-#include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/run_state.h"
+#include "state/startup_mode.h"
 #include "store/dates.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
 #include "teletext/broadcast_date.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/page_sequence.h"
 #include "teletext/price_page.h"

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/shell_state.h"
+#include "state/run_state.h"
 #include "store/share_store.h"
 #include "teletext/adapter_config.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 
 GrabberApi ttx = {};
 TeletextPage TPage = {};

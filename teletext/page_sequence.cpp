@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/sys/file_util.h"
-#include "shell/read_ini.h"
-#include "shell/shell_state.h"
+#include "state/read_ini.h"
+#include "state/run_state.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/price_page.h"
 #include "teletext/text_lines.h"

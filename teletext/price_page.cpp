@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "platform/sys/file_util.h"
-#include "shell/read_ini.h"
+#include "state/read_ini.h"
 #include "store/prices.h"
 #include "store/share_store.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/text_lines.h"
 #include "teletext/tname_table.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "store/share_store.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/teletext_hooks.h"
 #include "teletext/text_lines.h"
 #include "teletext/tname_table.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-// A dialog or window of the platform layer (the same number as ui::Window); 0 = none.
-using DialogHandle = std::uint32_t;
+#include "state/run_state.h"  // DialogHandle
+
 
 struct TeletextHooks {
   std::function<void(const char*)> alert;         // an information box captioned "Quotix"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "shell/read_ini.h"
+#include "state/read_ini.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
 #include "teletext/download_loop.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/tname_table.h"
 

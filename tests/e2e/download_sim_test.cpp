@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/sys/clock.h"
-#include "shell/read_ini.h"
+#include "state/read_ini.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "sim/broadcast_manifest.h"
 #include "sim/bus_card.h"
 #include "sim/demo_market.h"
@@ -25,7 +25,7 @@
 #include "store/prices.h"
 #include "store/share_store.h"
 #include "teletext/download_loop.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/snames_file.h"
 #include "teletext/teletext_hooks.h"

@@ -8,10 +8,10 @@
 
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 
 namespace {
 

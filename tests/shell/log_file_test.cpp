@@ -1,7 +1,7 @@
 // "autoread.log" is created when missing and appended to, byte for byte.
 #include "shell/log_file.h"
 
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/resources/menus.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "shell/time_file.h"
 #include "shell/timer_tick.h"
 #include "shell/tips.h"

@@ -20,7 +20,7 @@
 #include "shell/share_edit.h"
 #include "shell/share_list.h"
 #include "shell/shell_state.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "shell/timer_tick.h"
 #include "store/prices.h"
 #include "store/share_slots.h"

@@ -13,7 +13,7 @@
 #include "files/data_file.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "shell/progress.h"
 #include "shell/resources/share_lists_dialogs.h"
 #include "shell/shell_state.h"
@@ -22,7 +22,7 @@
 #include "store/share_maintenance.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/tname_table.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "shell/time_file.h"
 
 #include "platform/sys/clock.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "store/share_store.h"
 
 namespace {

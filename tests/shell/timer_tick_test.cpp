@@ -4,7 +4,7 @@
 
 #include "main_window_fixture.h"
 #include "platform/sys/clock.h"
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 #include "store/dates.h"
 
 namespace {

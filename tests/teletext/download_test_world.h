@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "download_fake.h"
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 #include "teletext/download_loop.h"
 #include "teletext_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "teletext/day_csv.h"
-#include "teletext/download_state.h"
+#include "state/download_state.h"
 #include "teletext/snames_file.h"
 #include "teletext_fixture.h"
 

@@ -1,5 +1,5 @@
 // Maps the command-line keyword to the start-up flags.
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 
 namespace {
 

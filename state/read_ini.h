@@ -72,7 +72,7 @@ inline char Ignore[kIgnoreSize] = {};
 // Adapter kind: 0 none named, 1 the serial adapter, 2 the card (not supported).
 inline int16_t nAdapt = 0;
 // 1: saving the share data file first keeps the previous file as the backup.
-extern int16_t bDoBackup;  // defined with the data file, which acts on it
+inline int16_t bDoBackup = 0;  // "Backup=Yes"; the data file acts on it
 
 // What the reader asks of the window side; any may be empty (nothing shown).
 struct IniCallbacks {

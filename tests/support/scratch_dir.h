@@ -13,7 +13,7 @@
 class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quotix-shell-XXXXXX";
+    char tmpl[] = "/tmp/quotix-test-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     char cwd[4096];

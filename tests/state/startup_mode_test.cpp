@@ -1,5 +1,5 @@
 // The command-line keyword selects the start-up mode and its flags.
-#include "shell/startup_mode.h"
+#include "state/startup_mode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The configuration reader: numbered page-format records, the second group, and the three sections.
-#include "shell/read_ini.h"
+#include "state/read_ini.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

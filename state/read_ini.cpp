@@ -1,5 +1,5 @@
 // Reads "shrmgr.ini": the page-format records, then the results, PE and options sections.
-#include "shell/read_ini.h"
+#include "state/read_ini.h"
 
 #include <cctype>
 #include <cstdlib>
