@@ -352,7 +352,7 @@ void check_loaded_blocks() {
 void derive_holding_counts() {
   for (int p = 0; p < kPortfolios; ++p) {
     int count = 0;
-    while (count < kHoldings - 1 && d->holdShare[p][count] >= 0 && d->holdShare[p][count] < ns) ++count;
+    while (count < kHoldings && d->holdShare[p][count] >= 0 && d->holdShare[p][count] < fullns) ++count;
     nport[p] = int16_t(count);
   }
 }

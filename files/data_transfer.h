@@ -101,7 +101,7 @@ class DataSave : public FileSteps {
 void check_loaded_blocks();
 
 // nport after a version-5 load, which does not carry it: the leading holdings of each
-// portfolio whose holdShare is a share slot below ns, at most 41.
+// portfolio whose holdShare is a share slot below fullns, up to all 42.
 void derive_holding_counts();
 
 }  // namespace files

@@ -474,15 +474,21 @@ TEST_F(DataFileTest, HoldingCountsAreDerivedFromTheHoldingsInUse) {
     for (int h = 0; h < kHoldings; ++h) d->holdShare[p][h] = int16_t(h);
   d->holdShare[0][5] = -1;  // portfolio 1: five holdings
   d->holdShare[1][0] = -1;  // portfolio 2: none
-  // portfolio 3: all 42 slots hold shares, counted up to 41
-  d->holdShare[3][2] = 100;  // portfolio 4: slot 100 is not a share when ns is 100
+  // portfolio 3: all 42 slots hold shares, and all 42 count
+  d->holdShare[3][2] = 100;  // portfolio 4: slot 100 is not a share when fullns is 100
   memset(nport, 0, sizeof nport);
   ASSERT_EQ(pout(files::kSaveV5), 0);
   ASSERT_EQ(pbin(files::kLoadV5), 0);
   EXPECT_EQ(nport[0], 5);
   EXPECT_EQ(nport[1], 0);
-  EXPECT_EQ(nport[2], 41);
+  EXPECT_EQ(nport[2], 42);
   EXPECT_EQ(nport[3], 2);
+
+  // The counts follow the slots in use, not the filtered view.
+  ns = 0;
+  files::derive_holding_counts();
+  EXPECT_EQ(nport[0], 5);
+  EXPECT_EQ(nport[2], 42);
 }
 
 TEST_F(DataFileTest, MissingFileAsksToRetry) {
