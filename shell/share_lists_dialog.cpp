@@ -19,6 +19,7 @@
 #include "shell/report.h"
 #include "shell/resources/share_lists_dialogs.h"
 #include "shell/shell_state.h"
+#include "state/download_state.h"
 #include "store/name_index.h"
 #include "store/prices.h"
 #include "store/share_maintenance.h"
@@ -26,7 +27,6 @@
 #include "store/share_store.h"
 #include "store/time_points.h"
 #include "teletext/day_csv.h"
-#include "state/download_state.h"
 #include "teletext/snames_file.h"
 #include "teletext/tname_table.h"
 
@@ -384,7 +384,12 @@ ui::LParam init_csvopendlg(ui::Window w) {
 }
 
 ui::LParam read_csv_day(ui::Window main) {
-  return ImportCSVDate() == 1 ? init_csvopendlg(main) : 0;
+  if (ImportCSVDate() != 1) return 0;
+  // OK's order is made from the stored list, which must hold every share, not a sector's.
+  ResetGrp();
+  const ui::LParam r = init_csvopendlg(main);
+  do_names();
+  return r;
 }
 
 void change_stored_shares(ui::Window main) {
@@ -400,6 +405,8 @@ void change_stored_shares(ui::Window main) {
 }
 
 bool IndependentOrder() {
+  // The sort commits the order of every share: it runs over the whole list, not the chooser's view.
+  ResetGrp();
   NameSortRun run;
   ProgressJob job;
   job.title = "Sorting ....";
@@ -433,6 +440,7 @@ bool IndependentOrder() {
 }
 
 void delete_zero_priced(ui::Window) {
+  ResetGrp();  // the deletion recommits the display order: the whole one
   if (DeleteAllZeroShare() > 0) data_changed = 1;
   do_names();
   bAvg = 0;

@@ -23,13 +23,16 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only);
 ui::LParam init_opendlg(ui::Window w);
 ui::LParam init_csvopendlg(ui::Window w);
 
-// Command 115: the day file import, and on success "CSVShareLists". 0 when the import failed.
+// Command 115: the day file import, and on success the chooser reset to "All", "CSVShareLists"
+// and the page labels. 0 when the import failed.
 ui::LParam read_csv_day(ui::Window main);
 // Command 806: the save question when data changed, the chooser reset, the dialog, the page labels.
 void change_stored_shares(ui::Window main);
-// Command 621: the sort by name in "WAITESC" ("Sorting ...."), cancellable. True when it completed.
+// Command 621: the chooser reset to "All", then the sort by name in "WAITESC" ("Sorting ...."),
+// cancellable. True when it completed.
 bool IndependentOrder();
-// Command 617: deletes every share whose latest price is 0 and redoes the page labels.
+// Command 617: the chooser reset to "All", then deletes every share whose latest price is 0 and
+// redoes the page labels.
 void delete_zero_priced(ui::Window main);
 
 // Registers the templates and the commands 617, 621 and 806, and points the store's logs at the

@@ -13,16 +13,17 @@
 #include "files/data_file.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
-#include "support/scratch_dir.h"
+#include "shell/display_filter.h"
 #include "shell/progress.h"
 #include "shell/resources/share_lists_dialogs.h"
 #include "shell/shell_state.h"
+#include "state/download_state.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_maintenance.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
-#include "state/download_state.h"
+#include "support/scratch_dir.h"
 #include "teletext/tname_table.h"
 
 namespace {
@@ -411,6 +412,47 @@ TEST_F(ShareListsCommandTest, MoveAllStopsAtAFullStoreLeavingNoStrayEntry) {
   EXPECT_EQ(Alarm->shareAt[kMaxShares], -1);
   EXPECT_EQ(Alarm->positionOf[kMaxShares], -1);
 }
+// The list commands work on the whole committed order even while the chooser shows a sector:
+// six shares, the "Oils" filter leaving two of them.
+TEST_F(ShareListsCommandTest, ListCommandsUnderAFilterKeepEveryShareInTheOrder) {
+  struct Case {
+    const char* what;
+    std::function<void()> command;
+    std::vector<int16_t> order;  // the committed order afterwards
+  };
+  const Case cases[] = {
+      {"621 sort by name", [] { IndependentOrder(); }, {5, 4, 3, 2, 1, 0}},
+      {"617 delete zero priced",
+       [] {
+         set_pr(1, np, 0.0f);  // in the filter
+         set_pr(2, np, 0.0f);  // outside it
+         delete_zero_priced(0);
+       },
+       {0, 3, 4, 5, -1, -1}},
+      {"115 day file, OK and Sort Now",
+       [] {
+         retrieve({{"Echo", 5.0f}}, true);
+         automation::on_dialog("CSVShareLists", [](ui::Window dlg) { automation::click(dlg, 1); });
+         automation::queue_box_answer(BoxAnswer::Yes);  // "Sort Now"
+         read_csv_day(0);
+       },
+       {0, 1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    automation::reset();
+    store_shares({"Foxtrot", "Echo", "Delta", "Charlie", "Bravo", "Alpha"});
+    std::snprintf(sectors[3], kSectorNameSize, "Oils");
+    for (int s = 0; s < 6; ++s) d->sector[s] = static_cast<int16_t>(s == 1 || s == 4 ? 3 : 0);
+    SetSort("Oils");
+    ASSERT_EQ(ns, 2);
+    c.command();
+    for (size_t i = 0; i < c.order.size(); ++i) EXPECT_EQ(Alarm->savedShareAt[i], c.order[i]) << i;
+    EXPECT_EQ(ns, 6) << "the whole list is shown afterwards";
+    EXPECT_EQ(std::memcmp(Alarm->shareAt, Alarm->savedShareAt, sizeof Alarm->shareAt), 0);
+  }
+}
+
 // The sort in its cancellable progress window, under a stand-in main window whose idle pump sends
 // the slice command.
 TEST_F(ShareListsCommandTest, SortByNameRunsInItsWindowAndCancelKeepsTheOrder) {
