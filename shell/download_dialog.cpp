@@ -9,13 +9,18 @@
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/shell_state.h"
+#include "state/download_state.h"
 #include "teletext/day_csv.h"
 #include "teletext/download_loop.h"
-#include "state/download_state.h"
+#include "teletext/editor_launch.h"
 
 namespace {
 
 constexpr int kListView = 202;  // the share list's mode for a download
+
+void no_editor() {
+  alert("Cannot start a text editor\nSet VISUAL or EDITOR to the editor you use");
+}
 
 void register_download_dialogs() {
   using ui::ControlKind;
@@ -115,4 +120,10 @@ void install_download() {
   download_list_proc = download_list_view_proc;
   shell_hooks.read_tdata = [](ui::Window) { read_tdata(); };
   register_command(cmd(Cmd::ReadCsvDay), [](ui::Window main) { read_csv_day(main); });
+  register_command(cmd(Cmd::EditSequence), [](ui::Window) {
+    if (!EditSequenceFile()) no_editor();
+  });
+  register_command(cmd(Cmd::EditPageDef), [](ui::Window) {
+    if (!EditPageDefinitionFile()) no_editor();
+  });
 }

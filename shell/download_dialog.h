@@ -17,5 +17,6 @@ ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 ui::LParam download_list_view_proc(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 
 // Registers the dialog templates, fills the loop's window hooks, the main window's download
-// hook and command 115 (the single-day CSV import).
+// hook, command 115 (the single-day CSV import) and the editing commands 805 and 812 (a box
+// says so when no editor can be started).
 void install_download();

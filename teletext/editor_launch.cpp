@@ -68,6 +68,6 @@ bool EditSequenceFile() {
 bool EditPageDefinitionFile() {
   if (!teletext_hooks.choose_file) return false;
   std::string path = teletext_hooks.choose_file("*.PAG");
-  if (path.empty()) return false;
+  if (path.empty()) return true;  // nothing chosen: nothing to open
   return edit_file(path);
 }

@@ -24,5 +24,5 @@ bool edit_file(const std::string& path);
 // "&Edit Sequence File...": edits "shares.seq" (an existing file of that name in any case).
 bool EditSequenceFile();
 // "Edit Teletext &Page Definition File...": chooses a "*.PAG" file and edits it; false when
-// none was chosen or it could not be opened.
+// the chosen file could not be opened (a cancelled choice is no failure).
 bool EditPageDefinitionFile();

@@ -189,6 +189,48 @@ TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
   EXPECT_NE(log.find("Correct no of shares is 0"), std::string::npos) << log;
 }
 
+// The editing commands start the user's editor (here a stand-in that records its arguments) on
+// the sequence file and on the chosen page definition file.
+TEST_F(ShrmgrTest, EditingCommandsStartTheEditorOnTheirFile) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string edited;
+  };
+  const std::string pag = dir_ + "/ftse.pag";
+  const Case cases[] = {
+      {"805 the sequence file", "menu 805\n", "SHARES.SEQ"},
+      {"812 the chosen page file", "file " + pag + "\nmenu 812\n", pag},
+  };
+  const std::string editor = dir_ + "/editor.sh";
+  const std::string record = editor + ".args";
+  put("editor.sh", "#!/bin/sh\nprintf '[%s]\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.args\"\n");
+  ASSERT_EQ(chmod(editor.c_str(), 0700), 0);
+  put("SHARES.SEQ", "1,221,1\n");
+  put("ftse.pag", "FTSE 100\n");
+  setenv("VISUAL", editor.c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_sample_store();
+    unlink(record.c_str());
+    EXPECT_EQ(run({}, c.script + "expect-boxes 0\n"), 0) << err_;
+    // The editor runs on its own after the program has gone on (and here ended).
+    for (int i = 0; i < 1000 && !exists("editor.sh.args"); ++i) usleep(10000);
+    EXPECT_EQ(get("editor.sh.args"), "[" + c.edited + "]\n");
+  }
+  unsetenv("VISUAL");
+}
+
+// Every menu command whose operation is built can be chosen.
+TEST_F(ShrmgrTest, CommandsOfBuiltModulesAreEnabled) {
+  write_sample_store();
+  std::string script;
+  for (int id : {110, 100, 101, 111, 115, 104, 616, 613, 611, 615, 614, 200, 201, 202, 204, 205, 206,
+                 301, 600, 601, 602, 617, 618, 620, 621, 805, 812, 806, 810, 807, 808, 701, 703, 105})
+    script += "expect-enabled " + std::to_string(id) + "\n";
+  EXPECT_EQ(run({}, script), 0) << err_;
+}
+
 TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {
   write_sample_store();
   EXPECT_EQ(

@@ -97,7 +97,8 @@ TEST_F(EditorLaunchTest, WithoutAnEditorTheOwnWindowOpensTheFile) {
     EXPECT_STREQ(pattern, "*.PAG");
     return choice;
   };
-  EXPECT_FALSE(EditPageDefinitionFile());
+  EXPECT_TRUE(EditPageDefinitionFile());
+  EXPECT_EQ(opened.size(), 1u);
   choice = dir_ + "/ftse.pag";
   EXPECT_TRUE(EditPageDefinitionFile());
   EXPECT_EQ(opened.back(), choice);
