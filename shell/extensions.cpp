@@ -2,6 +2,7 @@
 #include "shell/extensions.h"
 
 #include "shell/download_dialog.h"
+#include "shell/portfolio_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/toolbar.h"
@@ -15,4 +16,5 @@ void install_shell_extensions() {
   install_download();
   install_share_list();
   install_share_lists();
+  install_portfolio();
 }

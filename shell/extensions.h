@@ -33,6 +33,9 @@ struct ShellHooks {
   void (*do_hold)(ui::Window main) = nullptr;
   // A left double-click in the main window (x, y in client pixels).
   void (*double_click)(ui::Window main, int x, int y) = nullptr;
+  // The chart window of a kind (1001..1005) for a share slot, opened from a dialog. Until it is
+  // set, the dialogs' chart choices are greyed.
+  void (*init_graph)(ui::Window owner, int kind, int slot) = nullptr;
 };
 inline ShellHooks shell_hooks;
 
