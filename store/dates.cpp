@@ -59,6 +59,14 @@ DayNumber datetoi(const char* text) {
   return pack(f[0], f[1], typed_year(f[2]));
 }
 
+DayNumber valid_datetoi(const char* text) {
+  int f[3];
+  if (!parse_fields(text, f)) return 0;
+  const int Y = typed_year(f[2]);
+  if (Y < 80 || Y > 207 || !DayWithinMonth(f[1], f[0], Y + 1900)) return 0;
+  return pack(f[0], f[1], Y);
+}
+
 DayNumber USdatetoi(const char* text) {
   int f[3];
   if (!parse_fields(text, f)) return 0;

@@ -23,6 +23,9 @@ constexpr int kDateTextSize = 12;            // enough for any "%d/%d/%d" of a D
 DayNumber datetoi(const char* text);
 // The same with the fields in the order month, day, year.
 DayNumber USdatetoi(const char* text);
+// datetoi for a date the user types: 0 unless the day lies within its month and the year within
+// 1980..2107, so that "32/1/96" or "29/2/95" never packs into some other day.
+DayNumber valid_datetoi(const char* text);
 // Writes the text form of the date into buffer (kDateTextSize bytes) and returns its serial day.
 int32_t datetoa(char* buffer, DayNumber date);
 // The text form of a date ("1/2/95").

@@ -59,6 +59,32 @@ TEST(DateText, HostileTextNeverOverflows) {
   EXPECT_EQ(datetoi("1/2"), datetoi("1/2/00"));  // a missing year reads as 0
 }
 
+// A typed date is taken only when it names a real day; otherwise it is no date at all.
+TEST(DateText, ValidTypedDatesOnly) {
+  struct Case {
+    const char* text;
+    DayNumber expected;
+  } cases[] = {
+      {"31/1/96", rdat(31, 1, 96)},
+      {"29/2/96", rdat(29, 2, 96)},  // leap year
+      {"1/3/100", rdat(1, 3, 100)},
+      {"31/12/2107", rdat(31, 12, 207)},
+      {"32/1/96", 0},
+      {"33/1/96", 0},  // would pack as 1/2/96
+      {"29/2/95", 0},
+      {"0/1/96", 0},
+      {"1/13/96", 0},
+      {"1/0/96", 0},
+      {"1/1/2108", 0},
+      {"1/1/1979", 0},  // outside the packed years
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(valid_datetoi(c.text), c.expected);
+  }
+}
+
 TEST(DateText, UsOrderSwapsDayAndMonth) {
   EXPECT_EQ(USdatetoi("2/1/95"), datetoi("1/2/95"));
   EXPECT_EQ(USdatetoi("12/31/2010"), datetoi("31/12/10"));
