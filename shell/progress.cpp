@@ -16,12 +16,15 @@ namespace {
 constexpr int kIdText = 101;
 constexpr int kIdBar = 102;
 constexpr int kIdCancel = 2;
+// Posted to the dialog so that its loop is idle again at once and the pump sends the next command.
+constexpr ui::Msg kWakeMessage = ui::user_message(70);
 
 struct Running {
   ProgressJob* job = nullptr;
   QProgressBar* bar = nullptr;
   bool done = false;
   bool cancelled = false;
+  bool finishing = false;  // the steps are done; waiting for the finish command
 };
 
 void end_job(ui::Window dlg, Running& r) {
@@ -43,7 +46,14 @@ void slice(ui::Window dlg, Running& r) {
     if (!more || platform::now_ms() - t0 >= kSliceBudgetMs) break;
   }
   if (r.bar && r.job->progress) r.bar->setValue(static_cast<int>(r.job->progress() * 1000.0));
-  if (!more) end_job(dlg, r);
+  if (more) return;
+  if (r.job->finish_state == 0) {
+    end_job(dlg, r);
+    return;
+  }
+  r.finishing = true;
+  State = static_cast<int16_t>(r.job->finish_state);
+  ui::post_message(dlg, kWakeMessage);
 }
 
 ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
@@ -70,6 +80,10 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
     case ui::Msg::Command: {
       const int id = ui::command_id(wp);
       const int want = r.job->state == static_cast<int>(PumpState::kWait) ? kSliceCommand : r.job->state;
+      if (r.finishing) {
+        if (id == r.job->finish_state) end_job(dlg, r);
+        return 1;
+      }
       if (id == want) {
         slice(dlg, r);
         return 1;

@@ -25,6 +25,9 @@ struct ProgressJob {
   std::string title;  // the dialog's caption ("Loading ....")
   std::string text;   // the text line
   int state = 5001;   // State while running; the pump sends kSliceCommand for 5001, else the value
+  // When not 0: once the steps are done State becomes this code, and the finish runs when the
+  // pump sends it (at once, not a timer tick later).
+  int finish_state = 0;
   unsigned period_ms = kFilePeriodMs;
   bool cancellable = false;     // "WAITESC": Cancel and Escape end the job early
   std::function<bool()> start;  // false: nothing to do (finish still runs)

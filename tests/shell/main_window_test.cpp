@@ -76,6 +76,30 @@ TEST_F(MainWindowTest, IdlePumpDrivesAJobToItsEnd) {
   for (int s : c.states) ASSERT_EQ(s, 0x9001) << "each slice runs under the job's state code";
 }
 
+// A job with a finishing code: the steps run under the first code, then the pump sends the
+// second one and only that runs the finish.
+TEST_F(MainWindowTest, AFinishingCodeRunsTheFinishOnItsOwnCommand) {
+  platform::ScopedFakeClock clock;
+  CountingJob c;
+  c.total = 10;
+  ProgressJob job = c.job(false);
+  job.state = static_cast<int>(PumpState::kDateDelete1);
+  job.finish_state = static_cast<int>(PumpState::kDateDelete2);
+  int finish_state = 0;
+  job.finish = [&] {
+    ++c.finished;
+    finish_state = state_code();
+  };
+  const uint32_t t0 = platform::now_ms();
+  EXPECT_TRUE(run_progress(std::move(job)));
+  EXPECT_EQ(c.steps, 10);
+  EXPECT_EQ(c.finished, 1);
+  EXPECT_EQ(finish_state, 0x7007);
+  for (int s : c.states) ASSERT_EQ(s, 0x7006);
+  EXPECT_EQ(State, 0);
+  EXPECT_LT(platform::now_ms() - t0, kComputePeriodMs) << "the finish follows the last slice at once";
+}
+
 TEST_F(MainWindowTest, CancelEndsTheCancellableJobAndFinishesIt) {
   platform::ScopedFakeClock clock;
   CountingJob c;
