@@ -1,6 +1,7 @@
 // Connects the built modules to the main window: each adds its one install call here.
 #include "shell/extensions.h"
 
+#include "shell/date_edit_dialogs.h"
 #include "shell/download_dialog.h"
 #include "shell/portfolio_dialogs.h"
 #include "shell/share_list.h"
@@ -17,4 +18,5 @@ void install_shell_extensions() {
   install_share_list();
   install_share_lists();
   install_portfolio();
+  install_history_edits();
 }
