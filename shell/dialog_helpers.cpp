@@ -9,8 +9,8 @@
 #include "platform/ui/menu.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
-#include "state/startup_mode.h"
 #include "shell/unattended.h"
+#include "state/startup_mode.h"
 
 namespace {
 
@@ -115,11 +115,8 @@ DayNumber FNdate(ui::Window dlg, int id) {
 
 int FNstr(ui::Window dlg, int id, char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return 0;
-  const size_t held = strnlen(buffer, size - 1);
-  size_t limit = held > 14 ? held : 14;
-  if (limit > size - 1) limit = size - 1;
   const std::string t = ui::get_item_text(dlg, id);
-  const size_t n = t.size() < limit ? t.size() : limit;
+  const size_t n = t.size() < size - 1 ? t.size() : size - 1;
   std::memcpy(buffer, t.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);

@@ -38,9 +38,9 @@ std::string real_text(double v);                  // the text pputf shows
 float FNval(ui::Window dlg, int id);              // 0 when empty or beginning with a control character
 int FNival(ui::Window dlg, int id);               // 0 when empty
 DayNumber FNdate(ui::Window dlg, int id);         // 0 for "No Date"
-// Reads a control's text into buffer (size bytes): at most max(14, length of what the buffer
-// held before) characters, so an unchanged text survives being read back, and never more than
-// size - 1. Returns the characters stored.
+// Reads a control's text into buffer (size bytes): as much of it as the buffer holds (size - 1
+// characters and the terminator), so a text shown from the buffer reads back unchanged and a
+// new text keeps all that fits. Returns the characters stored.
 int FNstr(ui::Window dlg, int id, char* buffer, size_t size);
 // Selects the first entry of a drop-down list that begins with text (case ignored); false when none.
 bool cputs(ui::Window dlg, int id, const char* text);

@@ -8,10 +8,10 @@
 
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
-#include "support/scratch_dir.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "state/startup_mode.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class HelperTest : public ScratchDirTest {
   ui::Window win_ = 0;
 };
 
-TEST_F(HelperTest, FNstrReadsAtMostTheLongerOf14AndWhatTheBufferHeld) {
+TEST_F(HelperTest, FNstrReadsAsMuchAsTheBufferHolds) {
   struct Case {
     const char* held;
     const char* typed;
@@ -48,9 +48,11 @@ TEST_F(HelperTest, FNstrReadsAtMostTheLongerOf14AndWhatTheBufferHeld) {
     const char* read;
   };
   const Case cases[] = {
-      {"", "ABCDEFGHIJKLMNOPQRST", 64, "ABCDEFGHIJKLMN"},
-      {"0123456789012345678", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 64, "ABCDEFGHIJKLMNOPQRS"},
+      {"", "ABCDEFGHIJKLMNOPQRST", 64, "ABCDEFGHIJKLMNOPQRST"},  // more than 14 into an empty buffer
+      {"0123456789012345678", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 64, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       {"unchanged text of 23 ch", "unchanged text of 23 ch", 64, "unchanged text of 23 ch"},
+      {"", "a comment of exactly thirty-six ch..", 37, "a comment of exactly thirty-six ch.."},
+      {"", "a comment of thirty-seven characters.", 37, "a comment of thirty-seven characters"},
       {"", "ABCDEFGHIJKLMNOPQRST", 6, "ABCDE"},  // never beyond the buffer
       {"old", "", 64, ""},
   };

@@ -20,8 +20,8 @@
 #include "shell/share_edit.h"
 #include "shell/share_list.h"
 #include "shell/shell_state.h"
-#include "state/startup_mode.h"
 #include "shell/timer_tick.h"
+#include "state/startup_mode.h"
 #include "store/prices.h"
 #include "store/share_slots.h"
 #include "store/share_store.h"
@@ -561,6 +561,44 @@ TEST_F(EditTest, ShareWithoutRecordShowsNoFactsAndLeavesOthersRecordAlone) {
   EXPECT_STREQ(rmb[0].fullName, "FIFTY PLC");
   EXPECT_STREQ(rmb[11].fullName, "TWELVE PLC");
   EXPECT_STREQ(rmb[0].notes, "");
+}
+
+// Texts typed into a share whose record holds none keep every character their field takes.
+TEST_F(EditTest, LongTextsTypedIntoEmptyFieldsAreKeptWhole) {
+  struct Case {
+    const char* what;
+    int id;
+    const char* typed;
+    const char* kept;
+    const char* (*stored)(const ResultsRecord&);
+  };
+  const Case cases[] = {
+      {"36-character comment", sedit::kComment, "Final dividend up; chairman retiring",
+       "Final dividend up; chairman retiring", [](const ResultsRecord& r) { return r.notes; }},
+      {"20-character full name", sedit::kFullName, "GRAND METROPOLITAN P", "GRAND METROPOLITAN P",
+       [](const ResultsRecord& r) { return r.fullName; }},
+      {"longer than the field", sedit::kComment, "Final dividend up; chairman retiring soon",
+       "Final dividend up; chairman retiring", [](const ResultsRecord& r) { return r.notes; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int rec = share_results_record(10);
+    ASSERT_GE(rec, 0);
+    std::memset(rmb[rec].notes, 0, sizeof rmb[rec].notes);
+    std::memset(rmb[rec].fullName, 0, sizeof rmb[rec].fullName);
+    au::on_dialog("SEDIT", [&](ui::Window dlg) {
+      EXPECT_TRUE(au::type(dlg, c.id, c.typed));
+      au::click(dlg, sedit::kOk);
+    });
+    EXPECT_EQ(init_edit(0, 10, 400), 1);
+    EXPECT_STREQ(c.stored(rmb[rec]), c.kept);
+    au::on_dialog("SEDIT", [&](ui::Window dlg) {
+      EXPECT_EQ(text(dlg, c.id), c.kept) << "shown again as stored";
+      au::click(dlg, sedit::kOk);
+    });
+    init_edit(0, 10, 400);
+    EXPECT_STREQ(c.stored(rmb[rec]), c.kept) << "an unchanged text survives the round trip";
+  }
 }
 
 TEST_F(EditTest, AddModeInsertsANamedShareAndCancelGivesTheSlotBack) {
