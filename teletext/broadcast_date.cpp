@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/sys/clock.h"
+#include "state/download_state.h"
 #include "store/dates.h"
 #include "store/share_store.h"
-#include "state/download_state.h"
 #include "teletext/front_end.h"
 
 namespace {
@@ -35,7 +35,10 @@ void RememberDate() {
   int day = tens * 10 + units;
   platform::LocalTime now = platform::local_time();
   int year = now.year;
+  // A month far from today's belongs to the neighbouring year: the clock and the broadcast may
+  // stand on either side of New Year.
   if (month > now.month + 6) --year;
+  if (month < now.month - 6) ++year;
   if (!DayWithinMonth(month, day, year)) return;
   d->teletextDate = rdat(day, month, year - 1900);
   fini_teletext();

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 class PricePageTest : public TeletextTest {
  protected:
   void SetUp() override {
@@ -358,6 +357,8 @@ TEST_F(PricePageTest, RemembersTheBroadcastDateFromTheHeader) {
       {"year of today's date", 4, 2026, 12, 22, "Dec22", "22/12/126"},
       {"December page on 2 January", 4, 2027, 1, 2, "Dec31", "31/12/126"},
       {"January page in July", 4, 2027, 7, 2, "Jan05", "5/1/127"},
+      {"January page on 31 December", 4, 2026, 12, 31, "Jan01", "1/1/127"},
+      {"June page in December", 4, 2026, 12, 20, "Jun05", "5/6/126"},
       {"space before the day", 4, 1995, 3, 1, "Mar 7", "7/3/95"},
       {"no month", 4, 1995, 9, 20, "Foo05", ""},
       {"no day", 4, 1995, 9, 20, "Sep  ", ""},
