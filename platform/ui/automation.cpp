@@ -27,6 +27,7 @@ std::deque<std::pair<std::string, automation::DialogAction>> g_dialog_actions;
 std::deque<int> g_popup_choices;
 std::deque<std::string> g_file_answers;
 int g_beeps = 0;
+std::vector<Cursor> g_cursors;
 bool g_headless_answers = true;
 
 BoxAnswer first_button(BoxButtons b) {
@@ -100,6 +101,10 @@ void count_beep() {
   ++g_beeps;
 }
 
+void note_cursor(Cursor c) {
+  g_cursors.push_back(c);
+}
+
 bool headless() {
   return g_headless_answers && is_offscreen();
 }
@@ -146,6 +151,10 @@ void set_headless_answers(bool on) {
 }
 int beeps() {
   return g_beeps;
+}
+
+const std::vector<Cursor>& cursors() {
+  return g_cursors;
 }
 
 void on_dialog(const std::string& name, DialogAction action) {
@@ -310,6 +319,7 @@ void reset() {
   g_popup_choices.clear();
   g_file_answers.clear();
   g_beeps = 0;
+  g_cursors.clear();
   g_headless_answers = true;
 }
 

@@ -69,6 +69,11 @@ void queue_popup_choice(int id);                  // 0 = cancel the menu
 void queue_file_answer(const std::string& path);  // "" = cancel the dialog
 int queued_file_answers();
 
+// --- cursors
+// Every cursor the program set since the last reset, in order (busy spells show as Hourglass
+// followed by what came back).
+const std::vector<Cursor>& cursors();
+
 // --- the program
 // Sends Command(id) as the menu bar would; false when w has no such enabled menu item.
 bool menu_command(Window w, int id);

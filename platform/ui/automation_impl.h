@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 
 namespace ui::detail {
 
@@ -16,6 +17,7 @@ bool popup_answer(int& id);
 // A queued file dialog answer ("" = cancel); false when none is queued.
 bool file_answer(std::string& path);
 void count_beep();
+void note_cursor(Cursor c);
 // True when nobody can answer what is shown: the offscreen platform with headless answers on.
 bool headless();
 

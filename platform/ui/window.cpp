@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/automation_impl.h"
 #include "platform/ui/drawing_area.h"
 #include "platform/ui/window_dc.h"
 #include "platform/ui/window_impl.h"
@@ -428,6 +429,7 @@ std::intptr_t user_data(Window w) {
 Cursor set_cursor(Cursor c) {
   const Cursor old = g_cursor;
   g_cursor = c;
+  detail::note_cursor(c);
   const Qt::CursorShape shape = c == Cursor::Hourglass ? Qt::WaitCursor
                                 : c == Cursor::Cross   ? Qt::CrossCursor
                                                        : Qt::ArrowCursor;
