@@ -17,8 +17,8 @@
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "state/startup_mode.h"
 #include "shell/time_file.h"
+#include "state/startup_mode.h"
 #include "store/averages.h"
 #include "store/share_store.h"
 
@@ -125,10 +125,18 @@ void save_as(ui::Window) {
   do_names();
 }
 
+void remove_discontinuities() {
+  busy_mouse();
+  RemoveDiscontinuities();
+  arrow_mouse();
+}
+
 void full_averages(ui::Window) {
   bAvg = 0;
+  busy_mouse();
   shell_pavg();
-  if (q_alert("Do you want to remove discontinuties now (recommend Yes)")) RemoveDiscontinuities();
+  arrow_mouse();
+  if (q_alert("Do you want to remove discontinuties now (recommend Yes)")) remove_discontinuities();
 }
 
 void edit_command(ui::Window main, int id) {
@@ -195,7 +203,7 @@ void register_builtin_commands() {
   for (Cmd c : {Cmd::LoadT400, Cmd::LoadT2000, Cmd::LoadT2000And400, Cmd::LoadResults})
     register_command(cmd(c), [c](ui::Window main) { download(main, cmd(c)); });
   register_command(cmd(Cmd::FullAverages), full_averages);
-  register_command(cmd(Cmd::RemoveDiscont), [](ui::Window) { RemoveDiscontinuities(); });
+  register_command(cmd(Cmd::RemoveDiscont), [](ui::Window) { remove_discontinuities(); });
   register_command(cmd(Cmd::AutoOldest), [](ui::Window main) { toggle(main, cmd(Cmd::AutoOldest), bAuto); });
   register_command(cmd(Cmd::CrcChecking),
                    [](ui::Window main) { toggle(main, cmd(Cmd::CrcChecking), bCheckCRC); });

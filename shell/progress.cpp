@@ -3,6 +3,7 @@
 
 #include <QProgressBar>
 #include <QWidget>
+#include <memory>
 
 #include "files/file_steps.h"
 #include "platform/sys/clock.h"
@@ -27,9 +28,14 @@ struct Running {
   bool finishing = false;  // the steps are done; waiting for the finish command
 };
 
+void show_progress(Running& r) {
+  if (r.bar && r.job->progress) r.bar->setValue(static_cast<int>(r.job->progress() * kProgressUnits + 0.5));
+}
+
 void end_job(ui::Window dlg, Running& r) {
   if (r.done) return;
   r.done = true;
+  if (r.bar && !r.cancelled) r.bar->setValue(kProgressUnits);
   if (r.job->finish) r.job->finish();
   State = 0;
   if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, kTimerPeriodMs);
@@ -45,7 +51,7 @@ void slice(ui::Window dlg, Running& r) {
     more = r.job->step();
     if (!more || platform::now_ms() - t0 >= kSliceBudgetMs) break;
   }
-  if (r.bar && r.job->progress) r.bar->setValue(static_cast<int>(r.job->progress() * 1000.0));
+  show_progress(r);
   if (more) return;
   if (r.job->finish_state == 0) {
     end_job(dlg, r);
@@ -64,7 +70,7 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
       if (QWidget* place = ui::widget_of(ui::item(dlg, kIdBar))) {
         r.bar = new QProgressBar(place->parentWidget());
         r.bar->setGeometry(place->geometry());
-        r.bar->setRange(0, 1000);
+        r.bar->setRange(0, kProgressUnits);
         r.bar->setTextVisible(false);
         r.bar->show();
       }
@@ -74,6 +80,7 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
         end_job(dlg, r);
         return 1;
       }
+      show_progress(r);
       State = static_cast<int16_t>(r.job->state);
       return 1;
     }
@@ -133,7 +140,7 @@ bool run_progress(ProgressJob job) {
 void run_file_steps(files::FileSteps& steps) {
   ProgressJob job;
   job.title = steps.title();
-  job.text = "Please wait";
+  job.text = "Please Wait...";
   job.state = static_cast<int>(PumpState::kWait);
   job.period_ms = kFilePeriodMs;
   job.start = [&steps] { return steps.start(); };
@@ -143,36 +150,47 @@ void run_file_steps(files::FileSteps& steps) {
   run_progress(std::move(job));
 }
 
-void run_averages(bool full) {
+ProgressJob averages_job(bool full) {
+  struct Run {
+    int next = 0;   // the time point the next step computes
+    int last = -1;  // the last one computed, -1 before the first step
+    bool started = false;
+  };
+  auto run = std::make_shared<Run>();
   ProgressJob job;
-  job.title = "Averages ....";
-  job.text = full ? "Calculating the sector and market averages" : "Updating the averages";
+  job.title = "Calculating Average";
+  job.text = "Please Wait...";
   job.state = static_cast<int>(PumpState::kAverages1);
   job.period_ms = kComputePeriodMs;
-  int t = 0;
-  bool started = false;
   if (full) {
-    job.start = [&] { return started = full_average_start(); };
-    job.step = [&] {
-      full_average_step(t++);
-      return t <= np;
+    job.start = [run] { return run->started = full_average_start(); };
+    job.step = [run] {
+      full_average_step(run->last = run->next++);
+      return run->next <= np;
     };
-    job.finish = [&] {
-      if (started) full_average_finish();
+    job.finish = [run] {
+      if (run->started) full_average_finish();
     };
-    job.progress = [&] { return np > 0 ? double(t) / (np + 1) : 1.0; };
   } else {
-    job.start = [&] { return started = update_average_start(); };
-    job.step = [&] {
+    job.start = [run] { return run->started = update_average_start(); };
+    job.step = [run] {
       update_average_step();
+      run->last = np;
       return false;
     };
-    job.finish = [&] {
-      if (started) update_average_finish();
+    job.finish = [run] {
+      if (run->started) update_average_finish();
     };
-    job.progress = [] { return 1.0; };
   }
-  run_progress(std::move(job));
+  job.progress = [run] {
+    const int units = run->last < 0 ? kAverageProgressStart : average_progress(run->last, kProgressUnits);
+    return double(units) / kProgressUnits;
+  };
+  return job;
+}
+
+void run_averages(bool full) {
+  run_progress(averages_job(full));
 }
 
 void shell_pavg() {

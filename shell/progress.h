@@ -20,6 +20,7 @@ constexpr unsigned kSliceBudgetMs = 8;     // work per slice
 constexpr int kMaxStepsPerSlice = 100000;  // bound when the clock stands still (fake clock)
 constexpr unsigned kFilePeriodMs = 5;      // timer 1 while a data file loads or saves
 constexpr unsigned kComputePeriodMs = 20;  // timer 1 while averages and the like run
+constexpr int kProgressUnits = 1000;       // the progress bar's full width
 
 struct ProgressJob {
   std::string title;  // the dialog's caption ("Loading ....")
@@ -33,15 +34,18 @@ struct ProgressJob {
   std::function<bool()> start;  // false: nothing to do (finish still runs)
   std::function<bool()> step;   // false when nothing is left
   std::function<void()> finish;
-  std::function<double()> progress;  // 0..1
+  std::function<double()> progress;  // 0..1: shown after the start and after every slice; full at the end
 };
 
 // Runs the job in its dialog and returns when it has finished; true when it ran to its end
 // (not cancelled). Without a main window the job runs straight through.
 bool run_progress(ProgressJob job);
-// The data file's steps in "WAITING" at 5 ms.
+// The data file's steps in "WAITING" at 5 ms, with "Please Wait..." under the steps' title.
 void run_file_steps(files::FileSteps& steps);
-// The averages in "WAITING" at 20 ms: the full run over every time point, or the update of np.
+// The averages as a job for "WAITING" ("Calculating Average", "Please Wait...", 20 ms): the full
+// run over every time point, or the update of np. The bar stands at 10 units after the start and
+// at average_progress(t) after the step for time point t.
+ProgressJob averages_job(bool full);
 void run_averages(bool full);
 // pavg / pavgupd through the dialog: only when bAvg is 0.
 void shell_pavg();

@@ -151,7 +151,7 @@ void update_average_finish() {
 
 int average_progress(int t, int width) {
   if (np <= 0) return width;
-  return 10 + t * (width - 10) / np;
+  return kAverageProgressStart + t * (width - kAverageProgressStart) / np;
 }
 
 void pavg() {

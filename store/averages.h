@@ -35,8 +35,9 @@ void update_average_step();
 // Finish: unlocks, bAvg = 1.
 void update_average_finish();
 
-// Progress bar units after the step for time point t of a bar width units wide: 10 + t/np of
-// the rest, the full width when np is 0.
+// Progress bar units of a bar width units wide: kAverageProgressStart after the start; after the
+// step for time point t, 10 + t/np of the rest, the full width when np is 0.
+constexpr int kAverageProgressStart = 10;
 int average_progress(int t, int width);
 
 // Runs the full run to completion when bAvg is 0.

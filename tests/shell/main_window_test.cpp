@@ -1,16 +1,24 @@
 // The main window's progress dialogs driven by the idle pump, and the Ctrl+letter jump.
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
+#include <QWidget>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "files/file_steps.h"
 
 #include "platform/sys/clock.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
+#include "shell/command_dispatch.h"
 #include "shell/dialog_helpers.h"
 #include "shell/main_window.h"
 #include "shell/progress.h"
 #include "shell/shell_state.h"
+#include "store/prices.h"
 #include "store/share_store.h"
 
 namespace {
@@ -110,6 +118,115 @@ TEST_F(MainWindowTest, CancelEndsTheCancellableJobAndFinishesIt) {
   EXPECT_EQ(c.finished, 1);
   EXPECT_EQ(State, 0);
   EXPECT_EQ(hDlg_WaitESC, 0u);
+}
+
+// A file transfer of three steps.
+class ThreeSteps : public files::FileSteps {
+ public:
+  std::string title() const override { return "Loading ...."; }
+  bool start() override { return true; }
+  bool step() override { return ++done_ < 3; }
+  void finish() override {}
+  double progress() const override { return done_ / 3.0; }
+  bool ok() const override { return true; }
+
+ private:
+  int done_ = 0;
+};
+
+// Three shares over five time points: averages have something to compute.
+void five_days_of_three_shares() {
+  np = 4;
+  fullns = ns = nns = 3;
+  for (int s = 0; s < 3; ++s) {
+    std::snprintf(d2->shareName[s], kNameSize, "S%d", s);
+    for (int t = 0; t <= np; ++t) set_pr(s, t, 100.0f + s + t);
+  }
+}
+
+TEST_F(MainWindowTest, ProgressWindowsShowTheirTitleAndPleaseWait) {
+  platform::ScopedFakeClock clock;
+  five_days_of_three_shares();
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    const char* caption;
+    int bar_at_open;  // progress bar units, full width 1000
+  };
+  const Case cases[] = {
+      {"a data file",
+       [] {
+         ThreeSteps steps;
+         run_file_steps(steps);
+       },
+       "Loading ....", 0},
+      {"the full averages", [] { run_averages(true); }, "Calculating Average", 10},
+      {"the averages update", [] { run_averages(false); }, "Calculating Average", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string caption, text;
+    int bar = -1;
+    ui::automation::on_dialog("WAITING", [&](ui::Window dlg) {
+      caption = ui::get_text(dlg);
+      text = ui::automation::text(dlg, 101);
+      if (auto* b = ui::widget_of(dlg)->findChild<QProgressBar*>()) bar = b->value();
+    });
+    c.run();
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(text, "Please Wait...");
+    EXPECT_EQ(bar, c.bar_at_open);
+  }
+}
+
+// The averages' bar: 10 units after the start, then 10 + t / np of the rest after time point t.
+TEST_F(MainWindowTest, AveragesBarFollowsTheTimePoints) {
+  five_days_of_three_shares();
+  struct Case {
+    bool full;
+    std::vector<int> units;  // after the start, then after each step
+  };
+  const Case cases[] = {{true, {10, 10, 257, 505, 752, 1000}}, {false, {10, 1000}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.full ? "full" : "update");
+    bAvg = 0;
+    ProgressJob job = averages_job(c.full);
+    ASSERT_TRUE(job.start());
+    std::vector<int> units{static_cast<int>(job.progress() * kProgressUnits + 0.5)};
+    for (bool more = true; more;) {
+      more = job.step();
+      units.push_back(static_cast<int>(job.progress() * kProgressUnits + 0.5));
+    }
+    job.finish();
+    EXPECT_EQ(units, c.units);
+    EXPECT_EQ(bAvg, 1);
+  }
+}
+
+// The averages and the discontinuity pass show the busy cursor while they run.
+TEST_F(MainWindowTest, AveragesCommandsShowTheBusyCursor) {
+  platform::ScopedFakeClock clock;
+  five_days_of_three_shares();
+  register_builtin_commands();
+  using ui::Cursor;
+  struct Case {
+    int command;
+    ui::BoxAnswer answer;  // to "Do you want to remove discontinuties now"
+    std::vector<Cursor> cursors;
+  };
+  const Case cases[] = {
+      {618, ui::BoxAnswer::No, {Cursor::Hourglass, Cursor::Arrow}},
+      {618, ui::BoxAnswer::Yes, {Cursor::Hourglass, Cursor::Arrow, Cursor::Hourglass, Cursor::Arrow}},
+      {620, ui::BoxAnswer::Ok, {Cursor::Hourglass, Cursor::Arrow}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ui::automation::reset();
+    if (c.command == 618) ui::automation::queue_box_answer(c.answer);
+    dispatch_command(main_, c.command, ui::Notify::Clicked);
+    EXPECT_EQ(ui::automation::cursors(), c.cursors);
+    EXPECT_EQ(ui::current_cursor(), Cursor::Arrow);
+  }
 }
 
 TEST_F(MainWindowTest, CtrlLetterJumpsToThePageOfTheFirstMatchingShare) {
