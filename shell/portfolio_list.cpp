@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/menu.h"
 #include "portfolio/holdings.h"
 #include "portfolio/ledger.h"
+#include "portfolio/qif_export.h"
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
 #include "shell/portfolio_dialogs.h"
+#include "shell/report.h"
 #include "shell/resources/portfolio_dialogs.h"
 #include "shell/resources/share_dialogs.h"
 #include "shell/share_list.h"
@@ -92,6 +95,24 @@ void scroll_bar(ui::Window dlg, ui::Window bar, ui::ScrollCode code, int thumb) 
   }
 }
 
+// "Export QIF...": every ledger of the portfolio in one file, in pounds.
+void export_qif(ui::Window dlg) {
+  ui::FileDialogOptions o;
+  o.title = "Export QIF";
+  o.filters = {{"QIF Files (*.QIF)", "*.QIF"}, {"All Files (*.*)", "*.*"}};
+  o.default_ext = "QIF";
+  o.initial_name = "PORT" + std::to_string(pn + 1) + ".QIF";
+  o.overwrite_prompt = true;
+  std::string path;
+  if (ui::save_file_dialog(dlg, o, path) != ui::FileDialogResult::Chosen) return;
+  const int entries = export_portfolio_qif(pn, path);
+  if (entries < 0) {
+    alert("Error reading/writing file");
+    return;
+  }
+  WriteStatus("Exported " + std::to_string(entries) + " transactions to " + path);
+}
+
 void close_port(ui::Window dlg) {
   StartTim();
   ui::end_dialog(dlg, 1);
@@ -138,6 +159,7 @@ void write_portfolio(ui::Window dlg) {
   pputf(dlg, sport::kPrevious, t.psales);
   pputf(dlg, sport::kTotal, t.ptotal);
   pputf(dlg, sport::kInvested, t.totinv);
+  pputf(dlg, sport::kPortfolioValue, t.value);
   pputf(dlg, sport::kAvgCar, nport[pn] > 0 ? t.avgapr : 0.0);
   pputd(dlg, sport::kDate, np_in_range() ? d->dates[np] : 0);
   pputi(dlg, sport::kNumber, pn + 1);
@@ -183,6 +205,9 @@ int read_portfolio(ui::Window dlg, int id, ui::Notify code) {
       return 1;
     case sport::kPrint:
       return 1;  // printing joins with its module; the button stays greyed
+    case sport::kExport:
+      export_qif(dlg);
+      return 1;
     default:
       return 0;
   }

@@ -56,15 +56,17 @@ ui::DialogTemplate portfolio_list() {
     int id;
   } totals[] = {{"Profit this page", sport::kThisPage},    {"Profit all pages", sport::kAllPages},
                 {"From Previous sales", sport::kPrevious}, {"Total Profit to Date", sport::kTotal},
-                {"Total Invested", sport::kInvested},      {"Average Overall CAR", sport::kAvgCar}};
-  for (int i = 0; i < 6; ++i) {
+                {"Total Invested", sport::kInvested},      {"Value at latest prices", sport::kPortfolioValue},
+                {"Average Overall CAR", sport::kAvgCar}};
+  for (int i = 0; i < 7; ++i) {
     const int x = 6 + (i % 2) * 128, ty = y + (i / 2) * 14;
     b.label(totals[i].text, x, ty, 72);
     b.shown(totals[i].id, x + 74, ty, 50);
   }
-  y += 3 * 14 + 4;
+  y += 4 * 14 + 4;
   b.c.emplace_back(ControlKind::DefaultButton, sport::kOk, "OK", ui::Rect{6, y, 50, 14});
   b.button(sport::kPrint, "Print", 62, y, 50, ui::kDisabledCtl);
+  b.button(sport::kExport, "Export QIF...", 118, y, 60);
   return ui::DialogTemplate("SPORT", "Portfolio List", 260, y + 20, std::move(b.c));
 }
 

@@ -11,7 +11,8 @@ constexpr int kCar0 = 153;     // CAR %
 constexpr int kDate = 104, kNumber = 108, kPageNo = 183;
 constexpr int kPortfolioBar = 193, kPageBar = 194;
 constexpr int kThisPage = 185, kAllPages = 186, kPrevious = 187, kTotal = 184, kInvested = 195, kAvgCar = 188;
-constexpr int kOk = 101, kPrint = 103;
+constexpr int kPortfolioValue = 196;  // the sum of the sell values
+constexpr int kOk = 101, kPrint = 103, kExport = 197;
 }  // namespace sport
 
 namespace seport {

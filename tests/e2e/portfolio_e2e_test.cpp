@@ -32,7 +32,7 @@ class PortfolioRun : public ShrmgrRun {
   // Keeps what the run wrote for the QIF reader's check and, when asked, the screenshots.
   void keep_outputs() {
     const std::string qif = QIF_OUT_DIR;
-    ASSERT_EQ(system(("mkdir -p '" + qif + "' && cp '" + dir_ + "'/T*.QIF '" + qif + "/'").c_str()), 0);
+    ASSERT_EQ(system(("rm -rf '" + qif + "' && mkdir -p '" + qif + "' && cp '" + dir_ + "'/*.QIF '" + qif + "/'").c_str()), 0);
     if (const char* shots = std::getenv("QUOTIX_SCREENSHOT_DIR")) {
       for (const char* png : {"portfolio_list.png", "portfolio_edit.png", "commission.png", "sell_shares.png",
                               "transactions.png"})
@@ -113,6 +113,9 @@ TEST_F(PortfolioRun, BuyValueSellChangeTheTariffSaveAndRestart) {
       "  expect 153 11.29\n"
       "  expect 187 2.75\n"
       "  expect 184 22.50\n"
+      "  expect 196 210.00\n"
+      "  file PORT1.QIF\n"
+      "  click 197\n"
       "  capture portfolio_list.png\n"
       "  click 101\n"
       "end\n"
@@ -149,6 +152,9 @@ TEST_F(PortfolioRun, BuyValueSellChangeTheTariffSaveAndRestart) {
   EXPECT_EQ(ledger,
             "!Type:Invst\r\nD01/03'11\r\nYALPHA\r\nNBuy\r\nI250.00\r\nQ100\r\nO12.50\r\nT25000.00\r\n"
             "Mfirst lot, on the results\r\n^^\r\n");
+  EXPECT_EQ(get("PORT1.QIF"),
+            "!Type:Invst\r\nD01/03'11\r\nYALPHA\r\nNBuy\r\nI2.5000\r\nQ100\r\nO12.50\r\nT250.00\r\n"
+            "Mfirst lot, on the results\r\n^\r\n");
 
   const std::string second =
       "dialog SPORT\n"
