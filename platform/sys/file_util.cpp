@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -166,9 +168,31 @@ bool copy_into(const std::string& from, int out_fd) {
   return ok && fsync(out_fd) == 0;
 }
 
-// Makes `backup` a copy of `target` while `target` stays where it is: a hard link under a
-// temporary name renamed over the backup, or, where links are not possible, a full copy.
-bool make_backup(const std::string& target, const std::string& backup) {
+// The file a save of `path` replaces: `path` itself, or the file a symbolic link there points
+// to (followed to the end; a link to nowhere gives the path it names).
+std::string save_target(const std::string& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real) != nullptr) return real;
+  std::vector<char> link(PATH_MAX);
+  const ssize_t n = readlink(path.c_str(), link.data(), link.size() - 1);
+  if (n <= 0) return path;
+  const std::string to(link.data(), static_cast<size_t>(n));
+  return to[0] == '/' ? to : join(folder_of(path), to);
+}
+
+bool ends_in_temp_suffix(const std::string& entry, size_t name_end) {
+  static const char kTmp[] = ".tmp";
+  if (entry.size() != name_end + 4 + 6 || entry.compare(name_end, 4, kTmp) != 0) return false;
+  for (size_t i = name_end + 4; i < entry.size(); ++i)
+    if (!isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool keep_copy(const std::string& target, const std::string& backup) {
   std::string temp;
   int fd = make_temp_beside(backup, &temp);
   if (fd < 0) return false;
@@ -188,7 +212,47 @@ bool make_backup(const std::string& target, const std::string& backup) {
   return false;
 }
 
-}  // namespace
+std::string describe_error(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+    case EDQUOT:
+      return "disk full";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    case EROFS:
+      return "read-only file system";
+    case 0:
+      return "unknown error";
+    default:
+      return std::strerror(error_number);
+  }
+}
+
+int remove_stale_temp_files(const std::string& dir, const std::vector<std::string>& names,
+                            long long older_than) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> stale;
+  while (dirent* e = readdir(d)) {
+    const std::string entry = e->d_name;
+    if (entry.size() < 2 || entry[0] != '.') continue;
+    for (const std::string& name : names) {
+      if (entry.size() <= name.size() + 1 || strncasecmp(entry.c_str() + 1, name.c_str(), name.size()) != 0)
+        continue;
+      if (!ends_in_temp_suffix(entry, name.size() + 1)) continue;
+      struct stat st {};
+      const std::string path = join(dir, entry);
+      if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < older_than)
+        stale.push_back(path);
+      break;
+    }
+  }
+  closedir(d);
+  int removed = 0;
+  for (const std::string& path : stale) removed += ::unlink(path.c_str()) == 0;
+  return removed;
+}
 
 std::string find_file(const std::string& name, const std::string& dir) {
   if (name.empty()) return {};
@@ -250,22 +314,29 @@ AtomicFile::~AtomicFile() {
   abort();
 }
 
+void AtomicFile::fail(int error_number) {
+  if (!failed_ && error_ == 0) error_ = error_number;
+  failed_ = true;
+}
+
 bool AtomicFile::open(const std::string& path) {
   abort();
   failed_ = false;
-  target_ = resolve_path(path);
+  error_ = 0;
+  target_ = save_target(resolve_path(path));
   int fd = make_temp_beside(target_, &temp_);
   if (fd < 0) {
     temp_.clear();
-    failed_ = true;
+    fail(errno);
     return false;
   }
   fchmod(fd, mode_for(target_));
   file_ = fdopen(fd, "wb");
   if (!file_) {
+    const int e = errno;
     ::close(fd);
     abort();
-    failed_ = true;
+    fail(e);
     return false;
   }
   return true;
@@ -273,7 +344,7 @@ bool AtomicFile::open(const std::string& path) {
 
 bool AtomicFile::write(const void* data, size_t n) {
   if (!file_ || failed_) {
-    failed_ = true;
+    fail(EBADF);
     return false;
   }
   size_t allowed = n;
@@ -282,25 +353,39 @@ bool AtomicFile::write(const void* data, size_t n) {
     allowed = static_cast<unsigned long long>(left) < n ? static_cast<size_t>(left) : n;
     g_write_fault_after.store(left - static_cast<long long>(allowed));
   }
-  if (allowed > 0 && fwrite(data, 1, allowed, file_) != allowed) allowed = 0;
-  if (allowed < n) failed_ = true;
+  if (allowed > 0 && fwrite(data, 1, allowed, file_) != allowed) {
+    fail(errno);
+    return false;
+  }
+  if (allowed < n) fail(ENOSPC);
   return !failed_;
 }
 
 bool AtomicFile::commit(const std::string& backup_path) {
   if (!file_ || failed_) {
     abort();
-    failed_ = true;
+    fail(EBADF);
     return false;
   }
+  int e = 0;
   bool ok = fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  ok = fclose(file_) == 0 && ok;
+  if (!ok) e = errno;
+  if (fclose(file_) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
   file_ = nullptr;
-  if (ok && !backup_path.empty() && exists(target_)) ok = make_backup(target_, resolve_path(backup_path));
-  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (ok && !backup_path.empty() && exists(target_) && !keep_copy(target_, resolve_path(backup_path))) {
+    ok = false;
+    e = errno;
+  }
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
+    ok = false;
+    e = errno;
+  }
   if (!ok) {
     abort();
-    failed_ = true;
+    fail(e);
     return false;
   }
   temp_.clear();

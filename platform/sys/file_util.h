@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,9 +28,25 @@ bool file_exists(const std::string& name);
 bool remove_file(const std::string& name);
 bool rename_file(const std::string& from, const std::string& to);
 
+// Makes `copy` a copy of the existing file `from`, which stays where it is (a hard link where
+// the folder allows one, else a full copy); an existing `copy` is replaced only when complete.
+bool keep_copy(const std::string& from, const std::string& copy);
+
+// The cause of a failed file operation as a user reads it: "disk full", "permission denied",
+// "read-only file system", else the system's text for the error number.
+std::string describe_error(int error_number);
+
+// Removes the temporary files that saves (AtomicFile, keep_copy) of the named files left in
+// `dir`: entries "." + name + ".tmp" + six letters or digits, name matching one of `names`
+// ignoring case, last changed before `older_than` (seconds since the epoch), so that the
+// running program's own saves are never touched. Returns how many were removed.
+int remove_stale_temp_files(const std::string& dir, const std::vector<std::string>& names,
+                            long long older_than);
+
 // Writes a new version of a file safely: a temporary file in the same folder, flushed to
 // disk, then renamed over the target. Until commit() succeeds the target stays untouched;
-// a failed or abandoned write removes the temporary file.
+// a failed or abandoned write removes the temporary file. A target that is a symbolic link
+// keeps its link: the file it points to is the one replaced.
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -45,6 +62,8 @@ class AtomicFile {
   bool commit(const std::string& backup_path = "");
   void abort();
   bool failed() const { return failed_; }
+  // The error number of the first failure (ENOSPC for a full disk), 0 when none is known.
+  int error() const { return error_; }
   const std::string& target() const { return target_; }
 
  private:
@@ -52,10 +71,13 @@ class AtomicFile {
   std::string target_;
   std::string temp_;
   bool failed_ = false;
+  int error_ = 0;
+
+  void fail(int error_number);
 };
 
-// Test seam: makes the next AtomicFile writes fail after `bytes` more bytes (a full disk);
-// a negative value removes the fault.
+// Test seam: makes the next AtomicFile writes fail after `bytes` more bytes as a full disk does
+// (error ENOSPC); a negative value removes the fault.
 void set_write_fault_after(long long bytes);
 
 }  // namespace platform

@@ -2,12 +2,14 @@
 #include "platform/sys/file_util.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -220,9 +222,73 @@ TEST_F(FileUtilTest, AFullDiskLeavesTheOldFileByteForByte) {
     platform::set_write_fault_after(-1);
     EXPECT_EQ(wrote, c.commits);
     EXPECT_EQ(f.failed(), !c.commits);
+    EXPECT_EQ(platform::describe_error(f.error()), c.commits ? "unknown error" : "disk full");
     EXPECT_EQ(f.commit(), c.commits);
     EXPECT_EQ(get("data.bin"), c.commits ? fresh : old_contents);
     EXPECT_EQ(list_dir("."), std::vector<std::string>{"data.bin"});
+  }
+}
+
+// A save through a symbolic link replaces the file the link points to and keeps the link, also
+// with a backup; a link to a file not yet there creates it.
+TEST_F(FileUtilTest, SavingThroughASymbolicLinkKeepsTheLink) {
+  ASSERT_EQ(mkdir("real", 0755), 0);
+  struct Case {
+    const char* name;
+    const char* link_to;  // what the link "SLDATA.DAT" holds
+    const char* real;     // the file it reaches
+    bool exists_before;
+  };
+  const Case cases[] = {{"relative", "real/store.dat", "real/store.dat", true},
+                        {"to a link", "chain.dat", "real/store.dat", true},
+                        {"dangling", "real/new.dat", "real/new.dat", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unlink("SLDATA.DAT");
+    unlink("SLDATA.BAK");
+    unlink("chain.dat");
+    unlink("real/new.dat");
+    put("real/store.dat", "old");
+    ASSERT_EQ(symlink("real/store.dat", "chain.dat"), 0);
+    ASSERT_EQ(symlink(c.link_to, "SLDATA.DAT"), 0);
+    AtomicFile f;
+    ASSERT_TRUE(f.open("SLDATA.DAT"));
+    ASSERT_TRUE(f.write("new", 3));
+    ASSERT_TRUE(f.commit("SLDATA.BAK"));
+    struct stat st {};
+    ASSERT_EQ(lstat("SLDATA.DAT", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(get("SLDATA.DAT"), "new");
+    EXPECT_EQ(get(c.real), "new");
+    EXPECT_EQ(get("SLDATA.BAK"), c.exists_before ? "old" : "");
+  }
+}
+
+// Temporary files of saves killed on the way are removed at start; this run's own, other files and
+// files only resembling the pattern stay.
+TEST_F(FileUtilTest, StaleTemporaryFilesOfTheProgramsSavesAreRemoved) {
+  const long long now = static_cast<long long>(time(nullptr));
+  struct Entry {
+    const char* name;
+    long long age;  // seconds before now
+    bool removed;
+  };
+  const Entry entries[] = {
+      {".SLDATA.DAT.tmpA1b2C3", 3600, true},  {".sldata.dat.tmpZZZZZZ", 3600, true},
+      {".alarm.dat.tmp000000", 3600, true},   {".SLDATA.DAT.tmpA1b2C4", -5, false},
+      {".SLDATA.DAT.tmpA1b2", 3600, false},   {".OTHER.DAT.tmpA1b2C3", 3600, false},
+      {"SLDATA.DAT.tmpA1b2C3", 3600, false},  {".SLDATA.DAT.tmpA1b2C3x", 3600, false},
+      {".SLDATA.DAT.tmpA1-2C3", 3600, false},
+  };
+  for (const Entry& e : entries) {
+    put(e.name, "x");
+    timespec times[2] = {{now - e.age, 0}, {now - e.age, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, e.name, times, 0), 0);
+  }
+  EXPECT_EQ(platform::remove_stale_temp_files(".", {"SLDATA.DAT", "alarm.dat"}, now), 3);
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(access(e.name, F_OK) != 0, e.removed);
   }
 }
 
