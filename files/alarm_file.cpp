@@ -68,6 +68,7 @@ int AlarmOut() {
   platform::AtomicFile file;
   if (!file.open(platform::resolve_path(kAlarmFile))) {
     files::ui_alert("Error writing- Disk Full");
+    files::save_problem_line("Cannot write " + file.target() + ": " + platform::describe_error(file.error()));
     return -1;
   }
   const int groups = GrpCnt < 0 ? 0 : (GrpCnt > kGroups ? kGroups : GrpCnt);
@@ -78,6 +79,8 @@ int AlarmOut() {
   if (!ok) {
     file.abort();
     files::ui_alert("Error reading/writing file");
+    files::save_problem_line("Error reading/writing file " + file.target() + ": " +
+                             platform::describe_error(file.error()));
     return -1;
   }
   return 0;

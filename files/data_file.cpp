@@ -1,6 +1,7 @@
 // Loading and saving the share data file by mode; Open, Save as, Read Backup, the save sequences.
 #include "files/data_file.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -16,6 +17,18 @@ namespace {
 const char kReadWriteError[] = "Error reading/writing file";
 const char kDiskFull[] = "Error writing- Disk Full";
 const char kWrongVersion[] = "Data is the wrong version-converting";
+const char kReplaceUnreadable[] = "SLDATA.DAT could not be read when the program started. Replace it?";
+const char kOfferBackup[] = "SLDATA.DAT is missing.\nRead the backup SLDATA.BAK instead?";
+
+// "SLDATA.DAT" is on disk but did not load at start-up.
+bool g_unreadable = false;
+std::string g_load_problem;
+
+// Records why a load failed and shows it in the text window after the load's own message.
+void load_problem(const std::string& text) {
+  g_load_problem = text;
+  ui_write_win(text + "\r\n");
+}
 
 std::string format(const char* fmt, ...) {
   char buf[512];
@@ -71,24 +84,35 @@ FILE* open_with_retry(const std::string& base) {
   }
 }
 
-int load(FILE* file, int mode, bool may_redirect) {
+int load(FILE* file, int mode, bool may_redirect, const std::string& name) {
   if (file == nullptr) return -1;
   if (d == nullptr) {
     fclose(file);
     return -1;
   }
+  g_load_problem.clear();
   int16_t version = 0;
   if (fread(&version, 2, 1, file) != 1) {
     fclose(file);
     ui_alert(kReadWriteError);
+    load_problem(name + " ends before its header");
     return -1;
   }
   if (version != version_of_mode(mode)) {
     ui_alert(kWrongVersion);
     fclose(file);
-    if (!may_redirect || (version != 4 && version != 5)) return -1;
+    if (!may_redirect || (version != 4 && version != 5)) {
+      load_problem(name + " has version " + std::to_string(version) + ", not " +
+                   std::to_string(version_of_mode(mode)));
+      return -1;
+    }
     const int new_mode = version == 4 ? kLoadV4 : kLoadV5;
-    return load(open_with_retry(base_of_mode(new_mode)), new_mode, false);
+    const std::string other = base_of_mode(new_mode) + ".DAT";
+    const int r = load(open_with_retry(base_of_mode(new_mode)), new_mode, false, other);
+    if (r != 0 && g_load_problem.empty())
+      load_problem(name + " has version " + std::to_string(version) + " and " + other +
+                   " could not be opened");
+    return r;
   }
 
   DataHeader h;
@@ -97,6 +121,7 @@ int load(FILE* file, int mode, bool may_redirect) {
   if (fread(words, 2, 3, file) != 3) {
     fclose(file);
     ui_alert(kReadWriteError);
+    load_problem(name + " ends before its header");
     return -1;
   }
   h.np = words[0];
@@ -105,6 +130,8 @@ int load(FILE* file, int mode, bool may_redirect) {
   if (!header_fits_store(h)) {
     fclose(file);
     ui_alert(kReadWriteError);
+    load_problem(format("%s has counts that do not fit the store (%d time points, %d shares, %d shown)",
+                        name.c_str(), h.np + 1, h.ns, h.nns));
     return -1;
   }
   np = h.np;
@@ -119,6 +146,7 @@ int load(FILE* file, int mode, bool may_redirect) {
   if (h.version == 5) derive_holding_counts();
   if (!steps.ok()) {
     ui_alert(kReadWriteError);
+    load_problem(name + " ends too soon: it is cut short or damaged");
     return -1;
   }
   return 0;
@@ -131,6 +159,11 @@ void count_display_order() {
   nns = int16_t(n);
 }
 
+// The text-window line after a failed save: which file, and why.
+void save_problem(const std::string& text, const platform::AtomicFile& file) {
+  save_problem_line(text + " " + file.target() + ": " + platform::describe_error(file.error()));
+}
+
 // Writes the store through an opened AtomicFile from the header on; false after one message.
 bool write_store(platform::AtomicFile& file, int version, const std::string& backup) {
   count_display_order();
@@ -139,8 +172,28 @@ bool write_store(platform::AtomicFile& file, int version, const std::string& bac
   run_with_progress(steps);
   if (!steps.ok()) {
     ui_alert(kReadWriteError);
+    save_problem(kReadWriteError, file);
     return false;
   }
+  return true;
+}
+
+// Before the first save over an unreadable "SLDATA.DAT": the user's consent and a kept copy.
+bool set_unreadable_file_aside(const std::string& dat) {
+  if (!ui_question(kReplaceUnreadable)) {
+    save_problem_line("SLDATA.DAT not saved: the unreadable file on disk was kept");
+    return false;
+  }
+  if (!platform::file_exists(dat)) return true;
+  const std::string bad = free_bad_name("SLDATA");
+  if (!platform::keep_copy(dat, bad)) {
+    const int e = errno;
+    ui_alert(kReadWriteError);
+    save_problem_line("Could not keep the unreadable SLDATA.DAT as " + bad + ": " +
+                      platform::describe_error(e));
+    return false;
+  }
+  ui_write_win("The unreadable SLDATA.DAT is kept as " + bad + "\r\n");
   return true;
 }
 
@@ -150,7 +203,7 @@ bool write_store(platform::AtomicFile& file, int version, const std::string& bac
 using namespace files;
 
 int fbinp(FILE* file, int mode) {
-  return load(file, mode, true);
+  return load(file, mode, true, base_of_mode(mode) + ".DAT");
 }
 
 int pbin(int mode) {
@@ -163,14 +216,62 @@ int pout(int mode) {
   if (d == nullptr) return -1;
   const std::string base = base_of_mode(mode);
   const std::string dat = platform::resolve_path(base + ".DAT");
-  const std::string bak = bDoBackup ? platform::resolve_path(base + ".BAK") : std::string();
+  std::string bak = bDoBackup ? platform::resolve_path(base + ".BAK") : std::string();
+  const bool over_unreadable = g_unreadable && mode == kSaveV5;
+  if (over_unreadable) {
+    if (!set_unreadable_file_aside(dat)) return -1;
+    bak.clear();  // the backup stays the last file that loaded
+  }
   platform::AtomicFile file;
   if (!file.open(dat)) {
     // The live file and its backup are left exactly as they were.
     ui_alert(kDiskFull);
+    save_problem("Cannot write", file);
     return -1;
   }
-  return write_store(file, version_of_mode(mode), bak) ? 0 : -1;
+  if (!write_store(file, version_of_mode(mode), bak)) return -1;
+  if (over_unreadable) g_unreadable = false;
+  return 0;
+}
+
+std::string free_bad_name(const std::string& base) {
+  std::string name = base + ".BAD";
+  for (int n = 1; platform::file_exists(name) && n < 1000; ++n) name = base + ".BAD." + std::to_string(n);
+  return name;
+}
+
+bool data_file_unreadable() {
+  return g_unreadable;
+}
+
+void reset_data_file_state() {
+  g_unreadable = false;
+  g_load_problem.clear();
+}
+
+const std::string& last_load_problem() {
+  return g_load_problem;
+}
+
+StartupLoad load_at_startup(bool unattended) {
+  g_unreadable = false;
+  g_load_problem.clear();
+  if (!platform::file_exists("SLDATA.DAT") && platform::file_exists("SLDATA.BAK")) {
+    g_load_problem = "SLDATA.DAT is missing but its backup SLDATA.BAK exists";
+    if (unattended || !ui_question(kOfferBackup)) return StartupLoad::kMissingBesideBackup;
+    FILE* f = platform::open_file("SLDATA.BAK", "rb");
+    if (f != nullptr && load(f, kLoadV5, true, "SLDATA.BAK") == 0) return StartupLoad::kLoaded;
+    return StartupLoad::kMissingBesideBackup;
+  }
+  if (!platform::file_exists("SLDATA.DAT")) {
+    // The retry question of a missing file still stands (a disk may be swapped in).
+    return pbin(kLoadV5) == 0 ? StartupLoad::kLoaded : StartupLoad::kNewUser;
+  }
+  if (pbin(kLoadV5) == 0) return StartupLoad::kLoaded;
+  // Opened, or at least present, and not loaded: saves must not silently replace it.
+  g_unreadable = platform::file_exists("SLDATA.DAT");
+  if (g_load_problem.empty()) g_load_problem = "SLDATA.DAT could not be opened";
+  return g_unreadable ? StartupLoad::kUnreadable : StartupLoad::kNewUser;
 }
 
 int pinbak(int mode) {
@@ -182,7 +283,7 @@ int pinbak(int mode) {
     ui_alert("Backup file " + name + " is missing");
     return -1;
   }
-  return load(f, version_of_mode(mode) == 4 ? kLoadV4 : kLoadV5, true);
+  return load(f, version_of_mode(mode) == 4 ? kLoadV4 : kLoadV5, true, name);
 }
 
 int SelectFile(int /*mode*/) {
@@ -197,7 +298,7 @@ int SelectFile(int /*mode*/) {
     return 0;
   }
   zero_data();
-  return load(f, kLoadV5, true) == 0 ? 1 : 0;
+  return load(f, kLoadV5, true, path) == 0 ? 1 : 0;
 }
 
 int SelectFileSave(int /*mode*/) {
@@ -209,6 +310,7 @@ int SelectFileSave(int /*mode*/) {
   platform::AtomicFile file;
   if (d == nullptr || !file.open(path)) {
     ui_alert("Could not open output data file");
+    if (d != nullptr) save_problem("Cannot write", file);
     return 0;
   }
   ui_report(format("Save %d shares each with %d time points to file %s\r\n", fullns, np, path.c_str()));

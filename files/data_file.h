@@ -36,8 +36,35 @@ int fbinp(FILE* file, int mode);
 
 // Saves the store: mode 3 version 5 to "SLDATA.DAT", mode 1 version 4 to "SBDATA.DAT"; with
 // bDoBackup the previous file becomes base.BAK. Sets nns from the display order. Returns 0 when
-// every byte reached the disk, else -1 after one message, the previous file untouched.
+// every byte reached the disk, else -1 after one message (and a text-window line naming the
+// file and the cause), the previous file untouched.
+// While "SLDATA.DAT" is a file that did not load at start-up, the first version-5 save asks
+// "SLDATA.DAT could not be read when the program started. Replace it?": No saves nothing (-1);
+// Yes first keeps the unreadable file as "SLDATA.BAD" (numbered when taken) and writes without
+// the backup rotation, so "SLDATA.BAK" never becomes a copy of a file that did not load.
 int pout(int mode);
+
+// What the start-up load found of the share data file.
+enum class StartupLoad {
+  kLoaded,               // "SLDATA.DAT" (or the backup, on the user's choice) loaded
+  kNewUser,              // neither "SLDATA.DAT" nor "SLDATA.BAK": an empty store
+  kUnreadable,           // "SLDATA.DAT" exists and did not load
+  kMissingBesideBackup,  // no "SLDATA.DAT" but a "SLDATA.BAK": not a new user
+};
+
+// The start-up load, mode 2. A missing "SLDATA.DAT" beside an existing "SLDATA.BAK" asks
+// (interactive) "SLDATA.DAT is missing.\nRead the backup SLDATA.BAK instead?" and Yes loads the
+// backup; unattended nothing is asked. Anything else missing goes through pbin's retry question.
+// kUnreadable marks "SLDATA.DAT" as unreadable for pout.
+StartupLoad load_at_startup(bool unattended);
+// True while "SLDATA.DAT" is a file that did not load at start-up and has not been replaced.
+bool data_file_unreadable();
+// Forgets that mark (tests, a new start).
+void reset_data_file_state();
+// Why the last load failed, naming the file ("SLDATA.DAT has version 6"); empty after a good load.
+const std::string& last_load_problem();
+// A free name for keeping an unreadable file: base.BAD, else base.BAD.1, base.BAD.2, ...
+std::string free_bad_name(const std::string& base);
 
 // Read Backup: asks "Loading Backup destroys currrent data\n Continue?"; on Yes empties the store
 // and loads base.BAK. Returns 1 when declined (store untouched), 0 when loaded, -1 when the

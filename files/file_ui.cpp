@@ -47,6 +47,22 @@ void ui_write_win(const std::string& text) {
   if (file_ui().write_win) file_ui().write_win(text);
 }
 
+namespace {
+std::string& save_problem_storage() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+void save_problem_line(const std::string& text) {
+  save_problem_storage() = text;
+  ui_write_win(text + "\r\n");
+}
+
+const std::string& last_save_problem() {
+  return save_problem_storage();
+}
+
 void ui_report(const std::string& text) {
   ui_write_win(text);
   if (file_ui().write_status) file_ui().write_status(text);

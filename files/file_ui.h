@@ -73,4 +73,9 @@ void ui_write_win(const std::string& text);
 // The text window and the status line.
 void ui_report(const std::string& text);
 
+// The last failed save's line ("Error reading/writing file SLDATA.DAT: disk full"): shown in the
+// text window and kept for the report of an unattended run.
+void save_problem_line(const std::string& text);
+const std::string& last_save_problem();
+
 }  // namespace files

@@ -1,6 +1,8 @@
 // Test support for files/: working folder, store set-up and the recording interface.
 #include "file_test_support.h"
 
+#include "files/data_file.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +96,7 @@ void FilesTest::SetUp() {
 
 void FilesTest::TearDown() {
   platform::set_write_fault_after(-1);
+  reset_data_file_state();
   files::set_file_ui(files::FileUi{});
   free_store();
   ASSERT_EQ(chdir(old_cwd_.c_str()), 0);

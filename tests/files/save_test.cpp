@@ -209,6 +209,80 @@ TEST_F(SaveTest, SaveAtExitWritesTheWholeSessionOnYes) {
   EXPECT_EQ(data_changed, 1);
 }
 
+// The start-up load tells a new user from a history that did not load or lost its data file.
+TEST_F(SaveTest, TheStartUpLoadTellsANewUserFromALostHistory) {
+  struct Case {
+    const char* name;
+    bool dat, bak, dat_cut;
+    bool unattended;
+    std::deque<bool> answers;
+    StartupLoad result;
+    size_t questions;
+  };
+  const Case cases[] = {
+      {"new user: the retry question", false, false, false, true, {}, StartupLoad::kNewUser, 1},
+      {"loads", true, true, false, true, {}, StartupLoad::kLoaded, 0},
+      {"cut file", true, true, true, true, {}, StartupLoad::kUnreadable, 0},
+      {"backup only, unattended", false, true, false, true, {}, StartupLoad::kMissingBesideBackup, 0},
+      {"backup only, declined", false, true, false, false, {false}, StartupLoad::kMissingBesideBackup, 1},
+      {"backup only, read", false, true, false, false, {true}, StartupLoad::kLoaded, 1},
+  };
+  fill_store(3, 6, 11);
+  ASSERT_EQ(pout(files::kSaveV5), 0);
+  const std::vector<unsigned char> good = read_bytes("SLDATA.DAT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove("SLDATA.DAT");
+    remove("SLDATA.BAK");
+    if (c.dat)
+      write_bytes("SLDATA.DAT",
+                  c.dat_cut ? std::vector<unsigned char>(good.begin(), good.begin() + 900) : good);
+    if (c.bak) write_bytes("SLDATA.BAK", good);
+    zero_data();
+    rec.questions.clear();
+    rec.answers = c.answers;
+    EXPECT_EQ(load_at_startup(c.unattended), c.result);
+    EXPECT_EQ(rec.questions.size(), c.questions);
+    EXPECT_EQ(data_file_unreadable(), c.result == StartupLoad::kUnreadable);
+    if (c.result == StartupLoad::kLoaded) {
+      EXPECT_EQ(ns, 6);
+    }
+  }
+}
+
+// The first save over a file that did not load asks; Yes keeps it aside as SLDATA.BAD without
+// rotating it into the backup, later saves ask nothing and rotate again.
+TEST_F(SaveTest, TheFirstSaveOverAnUnreadableFileAsksAndKeepsItAside) {
+  bDoBackup = 1;
+  fill_store(3, 6, 12);
+  ASSERT_EQ(pout(files::kSaveV5), 0);
+  const std::vector<unsigned char> good = read_bytes("SLDATA.DAT");
+  const std::vector<unsigned char> cut(good.begin(), good.begin() + 5000);
+  write_bytes("SLDATA.DAT", cut);
+  write_bytes("SLDATA.BAK", good);
+  ASSERT_EQ(load_at_startup(false), StartupLoad::kUnreadable);
+  fill_store(3, 6, 13);
+
+  rec.answers = {false};
+  EXPECT_EQ(pout(files::kSaveV5), -1);
+  EXPECT_EQ(rec.questions.back(), "SLDATA.DAT could not be read when the program started. Replace it?");
+  EXPECT_TRUE(read_bytes("SLDATA.DAT") == cut);
+  EXPECT_FALSE(exists("SLDATA.BAD"));
+
+  rec.answers = {true};
+  EXPECT_EQ(pout(files::kSaveV5), 0);
+  EXPECT_TRUE(read_bytes("SLDATA.BAD") == cut);
+  EXPECT_TRUE(read_bytes("SLDATA.BAK") == good) << "the backup is still the last file that loaded";
+  EXPECT_FALSE(data_file_unreadable());
+  const std::vector<unsigned char> saved = read_bytes("SLDATA.DAT");
+
+  const size_t asked = rec.questions.size();
+  EXPECT_EQ(pout(files::kSaveV5), 0);
+  EXPECT_EQ(rec.questions.size(), asked);
+  EXPECT_TRUE(read_bytes("SLDATA.BAK") == saved);
+  EXPECT_EQ(free_bad_name("SLDATA"), "SLDATA.BAD.1");
+}
+
 TEST_F(SaveTest, UnattendedFailuresGoToTheLogAndQuestionsAnswerNo) {
   files::FileUi ui = rec.ui();
   ui.unattended = true;
@@ -218,7 +292,10 @@ TEST_F(SaveTest, UnattendedFailuresGoToTheLogAndQuestionsAnswerNo) {
   EXPECT_EQ(pout(files::kSaveV5), -1);
   platform::set_write_fault_after(-1);
   EXPECT_TRUE(rec.alerts.empty());
-  EXPECT_EQ(rec.lines.back(), "Error reading/writing file\r\n");
+  ASSERT_GE(rec.lines.size(), 2u);
+  EXPECT_EQ(rec.lines[rec.lines.size() - 2], "Error reading/writing file\r\n");
+  EXPECT_EQ(rec.lines.back(),
+            "Error reading/writing file " + platform::resolve_path("SLDATA.DAT") + ": disk full\r\n");
   EXPECT_EQ(pbin(files::kLoadV5), -1);
   EXPECT_TRUE(rec.questions.empty());
   EXPECT_EQ(rec.lines.back(), "Cannot find input file \nSwap disks if necessary \nContinue - No\r\n");
