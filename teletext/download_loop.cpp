@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "platform/sys/clock.h"
+#include "platform/sys/file_util.h"
+#include "state/download_state.h"
 #include "state/run_state.h"
 #include "state/startup_mode.h"
 #include "store/dates.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
 #include "teletext/broadcast_date.h"
-#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/page_sequence.h"
 #include "teletext/price_page.h"
@@ -114,6 +115,7 @@ Next handle_result(int s, int r) {
     restart_slots();
     if (NoAerialCnt > kNoAerialEnd) {
       status("No Aerial Connection");
+      download_end_reason = DownloadEnd::kNoAerial;
       download_end();
       return Next::kStopPoll;
     }
@@ -122,6 +124,7 @@ Next handle_result(int s, int r) {
   if (r == kPollNothing) return Next::kSlot;
   if (r == kPollPageError) {
     status("Page No. Error");
+    download_end_reason = DownloadEnd::kPageError;
     download_end();
     return Next::kStopPoll;
   }
@@ -130,6 +133,7 @@ Next handle_result(int s, int r) {
     platform::sleep_ms(kCrcPauseMs);
     if (crc_fcnt++ > kCrcFailLimit) {
       status("CRC check is failing constantly\nEither improve aerial connection\nor turn CRC checking off");
+      download_end_reason = DownloadEnd::kCrcFailing;
       download_end();
       return Next::kStopPoll;
     }
@@ -263,12 +267,14 @@ int check_tdate() {
     cut_time_points(np - 1);  // the last time point is added again by the reader
     return 1;
   }
+  download_end_reason = DownloadEnd::kAborted;
   State = static_cast<int16_t>(PumpState::kAborted);
   return 0;
 }
 
 void read_tdata() {
   State = 0;
+  download_end_reason = DownloadEnd::kNone;
   CheckSeq();
   const bool prices = price_download() && !bNameOnly;
   if (price_download() && !bNameOnly && d2 != nullptr) {
@@ -278,6 +284,7 @@ void read_tdata() {
     const int room_needed = time_points_added_by_load();
     if (np >= kMaxNp && !bAuto) {
       tt_alert(kTooManyDatesText);
+      download_end_reason = DownloadEnd::kStoreFull;
       State = static_cast<int16_t>(PumpState::kAborted);
       return;
     }
@@ -292,6 +299,7 @@ void read_tdata() {
   hGrabTop = init_teletext();
   if (hGrabTop == 0) {
     tt_alert("Teletext Hardware failed to initialise");
+    download_end_reason = DownloadEnd::kNoAdapter;
     bTdem = 1;
     State = static_cast<int16_t>(PumpState::kAborted);
     return;
@@ -337,6 +345,7 @@ void download_dialog_start(DialogHandle dialog) {
   bResults = 0;
   if (seq_file == nullptr) {
     tt_alert("Cannot find SHARES.SEQ");
+    download_end_reason = DownloadEnd::kNoSequence;
     // Nothing was fetched: the dialog closes without touching the T-name file.
     running = false;
     State = 0;
@@ -446,6 +455,14 @@ int Get_Topline(DialogHandle dialog, TtxHandle h, int s) {
 
 void download_poll() {
   if (!running) return;
+  if (adapter_lost()) {
+    // Nothing more can come: what arrived so far stays, and the download ends at once.
+    status("Adapter lost during download");
+    tt_write_win("Adapter lost during download\r\n");
+    download_end_reason = DownloadEnd::kAdapterLost;
+    download_end();
+    return;
+  }
   ++TopCnt;
   char text[80];
   if (bFixit && TopCnt > kFixitPolls) {
@@ -493,8 +510,19 @@ void download_end() {
   set_timer(kIdleTimerMs);
   close_sequence();
   DLCnt = std::min<int16_t>(ShareCnt, kTnameEntries);
+  if (download_end_reason == DownloadEnd::kNone) download_end_reason = DownloadEnd::kComplete;
   const auto kind = static_cast<LoadKind>(MinState);
-  if (kind == LoadKind::k2000 || kind == LoadKind::k2000And400) SaveTName();
+  snames_not_saved = false;
+  if (kind == LoadKind::k2000 || kind == LoadKind::k2000And400) {
+    int error = 0;
+    if (!SaveTName(&error)) {
+      snames_not_saved = true;
+      tt_alert("Error reading/writing file");
+      const std::string line = std::string("Error reading/writing file ") + kSnamesFile + ": " +
+                               platform::describe_error(error) + "\r\n";
+      tt_write_win(line.c_str());
+    }
+  }
   State = 0;
   if (kind == LoadKind::kResults) {
     bIgnore = 1;
@@ -507,6 +535,7 @@ void download_end() {
 void download_cancel() {
   if (!running) return;
   running = false;
+  if (download_end_reason == DownloadEnd::kNone) download_end_reason = DownloadEnd::kAborted;
   State = static_cast<int16_t>(PumpState::kAborted);
   close_views();
   close_sequence();

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "state/download_state.h"
 #include "state/run_state.h"
 #include "store/share_store.h"
 #include "teletext/adapter_config.h"
-#include "state/download_state.h"
 
 GrabberApi ttx = {};
+int (*ttx_link_lost)() = nullptr;
 TeletextPage TPage = {};
 char TopLine[kTopLineSize] = {};
 char OldTl[kTopLineSize] = {};
@@ -56,6 +57,11 @@ bool bind_grabber(const GrabberApi& api) {
 
 void unbind_grabber() {
   ttx = {};
+  ttx_link_lost = nullptr;
+}
+
+bool adapter_lost() {
+  return bound() && ttx_link_lost != nullptr && ttx_link_lost() != 0;
 }
 
 TtxHandle init_teletext() {

@@ -35,6 +35,11 @@ inline GrabberApi ttxgrab_exports() {
 
 // Binds the table; false (table unbound) when any of the nine is missing.
 bool bind_grabber(const GrabberApi& api);
+// The library's report that the adapter's line failed during a transfer (ttxgrab_link_lost);
+// null when the bound library cannot tell, and the line then never counts as lost.
+extern int (*ttx_link_lost)();
+// True when the bound library reports the adapter's line lost.
+bool adapter_lost();
 // Unbinds (every call then answers 0).
 void unbind_grabber();
 extern GrabberApi ttx;

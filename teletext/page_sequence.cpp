@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/sys/file_util.h"
+#include "state/download_state.h"
 #include "state/read_ini.h"
 #include "state/run_state.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
-#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/price_page.h"
 #include "teletext/text_lines.h"
@@ -40,6 +40,7 @@ bool set_load_index() {
   if (LoadIndex >= 0) return true;
   LoadIndex = kLoadIndexUnset;
   tt_alert(kTooManyDatesText);
+  download_end_reason = DownloadEnd::kStoreFull;
   seq_stopped = true;
   return false;
 }

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "store/share_store.h"
+#include "platform/sys/file_util.h"
 #include "state/download_state.h"
+#include "store/share_store.h"
 #include "teletext/teletext_hooks.h"
 #include "teletext/text_lines.h"
 #include "teletext/tname_table.h"
@@ -32,16 +34,18 @@ DayNumber previous_trading_day(DayNumber date) {
   }
 }
 
-int SaveTName() {
+int SaveTName(int* error) {
+  if (error != nullptr) *error = 0;
   if (Tbuf == nullptr) return 0;
-  FILE* f = std::fopen(kSnamesFile, "w");
-  if (f == nullptr) return 0;
   int n = DLCnt;
   if (n < 0) n = 0;
   if (n > kTnameEntries) n = kTnameEntries;
   char date[kDateTextSize];
   datetoa(date, Gettime());
-  std::fprintf(f, "%d %s\n", n, date);
+  std::string text;
+  char line[96];
+  std::snprintf(line, sizeof line, "%d %s\n", n, date);
+  text += line;
   for (int i = 0; i < n; ++i) {
     char record[kNameSize + 1] = {};
     float price = 0.0f;
@@ -51,10 +55,14 @@ int SaveTName() {
     std::memcpy(name, record, kNameChars);
     // A record whose digit byte is empty still keeps the columns: the digit reads as a blank.
     char digit[2] = {record[kDigitByte] != '\0' ? record[kDigitByte] : ' ', '\0'};
-    std::fprintf(f, "%-10s %s%f\n", name, digit, price);
+    std::snprintf(line, sizeof line, "%-10s %s%f\n", name, digit, price);
+    text += line;
   }
-  const bool ok = std::ferror(f) == 0;
-  return std::fclose(f) == 0 && ok ? 1 : 0;
+  // Replaced whole or not at all, as every other file the program saves.
+  platform::AtomicFile f;
+  if (f.open(kSnamesFile) && f.write(text.data(), text.size()) && f.commit()) return 1;
+  if (error != nullptr) *error = f.error();
+  return 0;
 }
 
 int LoadTName() {

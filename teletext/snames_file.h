@@ -9,9 +9,10 @@
 
 constexpr const char* kSnamesFile = "SNAMES.NNN";
 
-// Writes DLCnt entries of the T-name table (at most the table's 2500) dated today. 1 on success,
-// 0 when the file cannot be written or there is no table.
-int SaveTName();
+// Writes DLCnt entries of the T-name table (at most the table's 2500) dated today, replacing the
+// file whole or not at all. 1 on success, 0 when the file cannot be written (the error number in
+// *error when given) or there is no table.
+int SaveTName(int* error = nullptr);
 
 // Reads the file back into the T-name table: DLCnt becomes the number of entries stored (at most
 // 2500), TwoDate the trading day before the file's date (Monday and Sunday give the Friday before)

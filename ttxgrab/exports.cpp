@@ -40,7 +40,8 @@ extern "C" {
 TtxHandle OPENTTXGRABBER(void) {
   Entry e;
   if (g_ttx.stopped) return 0;
-  if (!g_ttx.config_read) read_configuration();
+  // A line that failed is probed afresh: the adapter may be back.
+  if (!g_ttx.config_read || (g_ttx.link == &g_ttx.serial && g_ttx.serial.lost())) read_configuration();
   if (!g_ttx.config_loaded || g_ttx.probe_result != 0) return 0;
   Instance* in = open_instance();
   return in ? in->handle : 0;
@@ -189,6 +190,11 @@ int WEP(int exit_code) {
 void ttxgrab_set_message_hook(TtxMessageHook hook, void* context) {
   Entry e;
   set_message_hook(hook, context);
+}
+
+int ttxgrab_link_lost(void) {
+  Entry e;
+  return g_ttx.link == &g_ttx.serial && g_ttx.serial.lost() ? 1 : 0;
 }
 
 void ttxgrab_set_port_reader(TtxPortReadHook read, void* context) {

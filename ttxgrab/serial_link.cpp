@@ -60,7 +60,20 @@ int SerialLink::LinkProbe() {
   if (!open_port()) return 1;
   const uint8_t probe[] = {0x00, 0x81};
   uint8_t reply = 0;
-  return command(probe, sizeof probe, &reply, 1) ? 0 : 1;
+  if (!command(probe, sizeof probe, &reply, 1)) return 1;
+  lost_ = false;
+  return 0;
+}
+
+void SerialLink::line_error(unsigned errors) {
+  if (errors & (platform::kSerialIoError | platform::kSerialClosed)) {
+    // The device is gone: one message, then nothing more is sent to it.
+    if (port_.is_open()) show_error(kCommsError);
+    lost_ = true;
+    port_.close();
+    return;
+  }
+  show_error(kCommsError);
 }
 
 void SerialLink::close() {
@@ -75,7 +88,7 @@ bool SerialLink::send(const uint8_t* bytes, size_t n) {
   unsigned errors = port_.error_state();
   if (accepted < n) {
     errors |= port_.error_state();
-    if (errors != platform::kSerialOk) show_error(kCommsError);
+    if (errors != platform::kSerialOk) line_error(errors);
     return false;
   }
   return true;
@@ -98,9 +111,10 @@ bool SerialLink::receive(uint8_t* buffer, size_t n) {
   errors |= port_.error_state();
   bool ok = true;
   if (errors != platform::kSerialOk) {
-    show_error(kCommsError);
+    const bool was_open = port_.is_open();
+    line_error(errors);
     if (n > 0) buffer[0] = 0;
-    beep();
+    if (was_open) beep();
     ok = false;
   } else if (got < n) {
     beep();

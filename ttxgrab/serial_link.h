@@ -2,7 +2,9 @@
 // at 9600 baud 8N1 on COM1-COM4.
 //
 // Every command is one send and one receive of a fixed reply length. The receive waits up to
-// 5000 ms on platform::clock(); a short reply beeps and fails. There is no retry.
+// 5000 ms on platform::clock(); a short reply beeps and fails. There is no retry. A line that
+// fails at the device (hung up, the device gone) is reported once and closed: the commands
+// after it fail quietly until a probe finds the adapter again.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +40,8 @@ class SerialLink final : public AdapterLink {
   void close() override;
 
   bool is_open() const { return port_.is_open(); }
+  // The line failed at the device since the last probe that found the adapter.
+  bool lost() const { return lost_; }
   int fd() const { return port_.fd(); }  // tests watch replies arrive on it
 
   // The transfers, exposed for tests. send(): flush, write, report a device error.
@@ -50,8 +54,11 @@ class SerialLink final : public AdapterLink {
 
  private:
   bool open_port();
+  // Reports a device failure once and closes the line; other errors are reported each time.
+  void line_error(unsigned errors);
 
   platform::SerialPort port_;
+  bool lost_ = false;
 };
 
 }  // namespace ttxgrab

@@ -70,6 +70,11 @@ typedef void (*TtxMessageHook)(void* context, int kind, const char* text, const 
  * (standard error). */
 void ttxgrab_set_message_hook(TtxMessageHook hook, void* context);
 
+/* 1 when the adapter's serial line failed at the device (hung up, unplugged) since the last
+ * probe that found the adapter, else 0. The failure is reported once; the line is closed and
+ * the next OPENTTXGRABBER probes again. */
+int ttxgrab_link_lost(void);
+
 /* Reads one I/O port of a simulated bus card: bit 7 of a read of base + 3 is the data line. */
 typedef uint8_t (*TtxPortReadHook)(void* context, uint16_t port);
 /* Installs a simulated bus card for the library (NULL removes it); without one the bus link

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "download_test_world.h"
+#include "platform/sys/file_util.h"
 #include "store/prices.h"
 #include "store/time_points.h"
 #include "teletext/snames_file.h"
@@ -31,6 +32,7 @@ TEST_F(DownloadTest, OnePagePerGroupLandsEveryPriceAndEnds) {
     EXPECT_FLOAT_EQ(get_pr(s, 1), 0);
   }
   EXPECT_EQ(DLCnt, 4);
+  EXPECT_EQ(download_end_reason, DownloadEnd::kComplete);
   EXPECT_EQ(requests_of(221), 1);
   EXPECT_EQ(requests_of(223), 1);
   EXPECT_EQ(get(kSnamesFile), "") << "a Teletext 400 load writes no T-name file";
@@ -217,6 +219,7 @@ TEST_F(DownloadTest, FailedStartsLeaveEveryTimePoint) {
       EXPECT_EQ(questions, std::vector<std::string>{"Overwriting data for today \nContinue?"});
     }
     EXPECT_EQ(bTdem, c.no_adapter ? 1 : 0);
+    EXPECT_EQ(download_end_reason, c.no_adapter ? DownloadEnd::kNoAdapter : DownloadEnd::kAborted);
     bTdem = 0;
   }
 }
@@ -260,6 +263,7 @@ TEST_F(DownloadTest, FullTimePointsWithoutAutoDeleteStopBeforeTheAdapter) {
   run(LoadKind::k400, "1,221,1\n");
   EXPECT_EQ(State, 999);
   EXPECT_EQ(alerts, std::vector<std::string>{kTooManyDatesText});
+  EXPECT_EQ(download_end_reason, DownloadEnd::kStoreFull);
   EXPECT_TRUE(air().instances.empty());
 }
 
@@ -335,6 +339,48 @@ TEST_F(DownloadTest, NoSequenceFileEndsAtOnceAndKeepsTheNamesFile) {
   EXPECT_EQ(State, 0);
   EXPECT_EQ(get(kSnamesFile), "0 1/5/95\n");
   EXPECT_NE(std::find(alerts.begin(), alerts.end(), "Cannot find SHARES.SEQ"), alerts.end());
+  EXPECT_EQ(download_end_reason, DownloadEnd::kNoSequence);
+}
+
+// The adapter's line fails after the first page: the download ends at the next poll, keeps the
+// price that came, says so once and polls no further.
+TEST_F(DownloadTest, ALostAdapterEndsTheDownloadAtOnceKeepingWhatCame) {
+  static bool lost = false;
+  lost = false;
+  ttx_link_lost = [] { return lost ? 1 : 0; };
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  int polls_after = 0;
+  download_ui.run_dialog = [&polls_after] {
+    download_dialog_start(5);
+    for (int i = 0; i < 5000 && download_running(); ++i) {
+      // Page 221 taken, page 222 never comes: the line goes.
+      if (!lost && slot_done[0] >= 1) lost = true;
+      if (lost) ++polls_after;
+      download_command(State == 6001 ? kCmdGroupStart : kCmdPoll);
+    }
+  };
+  run(LoadKind::k400, "1,221,1\n1,222,1\n");
+  ttx_link_lost = nullptr;
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(download_end_reason, DownloadEnd::kAdapterLost);
+  EXPECT_LE(polls_after, 2);
+  EXPECT_FLOAT_EQ(get_pr(0, 2), 361) << "the partial day stays in the store";
+  EXPECT_EQ(std::count(window.begin(), window.end(), "Adapter lost during download\r\n"), 1);
+  EXPECT_EQ(times_shown(kStatus, "Adapter lost during download"), 1);
+}
+
+// "SNAMES.NNN" that cannot be written is reported like any other failed save.
+TEST_F(DownloadTest, ANamesFileThatCannotBeWrittenIsReported) {
+  put(kSnamesFile, "1 1/5/95\nOld        :1.000000\n");
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  platform::set_write_fault_after(10);
+  run(LoadKind::k2000, "*2\n1,221,1\n");
+  platform::set_write_fault_after(-1);
+  EXPECT_TRUE(snames_not_saved);
+  EXPECT_NE(std::find(alerts.begin(), alerts.end(), "Error reading/writing file"), alerts.end());
+  EXPECT_NE(std::find(window.begin(), window.end(), "Error reading/writing file SNAMES.NNN: disk full\r\n"),
+            window.end());
+  EXPECT_EQ(get(kSnamesFile), "1 1/5/95\nOld        :1.000000\n") << "the old file is whole";
 }
 
 TEST_F(DownloadTest, ANamesOnlyDownloadLeavesTheStoreAlone) {

@@ -278,6 +278,27 @@ TEST_F(SerialLinkTest, WriteFailureShowsCommsError) {
   EXPECT_EQ(shown_[0].caption, "TTXGRAB.DLL");
 }
 
+// A line that failed at the device is reported once: the commands after it fail quietly instead
+// of raising the same message on every poll, until a probe finds the adapter again.
+TEST_F(SerialLinkTest, ALostLineIsReportedOnceAndThenFailsQuietly) {
+  uint8_t row[40];
+  peer_.expect(3, {}, /*hang_up=*/true);
+  EXPECT_EQ(link_.LinkReadRow(1, 2, row), 0);
+  EXPECT_TRUE(link_.lost());
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(link_.LinkFound(i % 4), 0);
+    EXPECT_EQ(link_.LinkReadRow(0, 0, row), 0);
+  }
+  EXPECT_EQ(boxes(), 1u);
+  EXPECT_EQ(beeps(), 1u);
+  // The adapter answers again: the probe clears the mark.
+  ASSERT_TRUE(peer_.open());
+  setenv("TTXGRAB_COM2", peer_.path().c_str(), 1);
+  peer_.expect(2, {0x5A});
+  EXPECT_EQ(link_.LinkProbe(), 0);
+  EXPECT_FALSE(link_.lost());
+}
+
 TEST_F(SerialLinkTest, CloseEndsTheLinkQuietly) {
   link_.close();
   EXPECT_FALSE(link_.is_open());
@@ -358,6 +379,37 @@ TEST_F(GrabberOverSerial, PortLivesFromProbeToStopAndRestartOpensItAgain) {
   // The probe, channel 1's word (0x0101), then the four circuits armed.
   const Bytes want = {0x00, 0x81, 0x82, 0x01, 0x01, 0x87, 0x00, 0x87, 0x01, 0x87, 0x02, 0x87, 0x03};
   EXPECT_EQ(peer_.received, want);
+}
+
+// Through the C interface: the host learns that the line was lost, and the next open probes.
+TEST_F(GrabberOverSerial, ALostLineIsReportedToTheHostAndTheNextOpenProbesAgain) {
+  std::vector<Shown> shown;
+  ttxgrab_set_message_hook(
+      [](void* ctx, int kind, const char* text, const char* caption) {
+        static_cast<std::vector<Shown>*>(ctx)->push_back({kind, text ? text : "", caption ? caption : ""});
+      },
+      &shown);
+  peer_.answer_all();
+  const TtxHandle h = OPENTTXGRABBER();
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(ttxgrab_link_lost(), 0);
+  SETPAGENO(h, 1, 221, -1, 10);
+  peer_.hang_up_now();
+  uint8_t header[40];
+  for (int i = 0; i < 100; ++i) {
+    PAGEREADY(h);
+    READHEADER(h, header);
+    platform::sleep_ms(100);  // the tuner settles, requests time out: every kind of command is sent
+  }
+  EXPECT_EQ(ttxgrab_link_lost(), 1);
+  size_t errors = 0;
+  for (const Shown& s : shown) errors += s.kind == TTX_MESSAGE_ERROR;
+  EXPECT_EQ(errors, 1u);
+  // With the device gone the open finds no adapter, quietly; the line stays lost.
+  EXPECT_EQ(OPENTTXGRABBER(), 0);
+  EXPECT_EQ(ttxgrab_link_lost(), 1);
+  CLOSETTXGRABBER(h);
+  ttxgrab_set_message_hook(nullptr, nullptr);
 }
 
 }  // namespace
