@@ -82,7 +82,8 @@ log_from=$(stat -c %s "$log" 2>/dev/null || echo 0)
 cd "$home"
 
 # First run: an empty store is filled from the broadcast itself (the names a download retrieves,
-# taken into the store through the Share Lists dialog), then saved.
+# taken into the store through the Share Lists dialog), then saved. Only a new user's folder is a
+# first run: a data file that does not load, or a backup alone, is history the capture must keep.
 if [ "$("$summary" "$home" --count-shares)" = 0 ]; then
   echo "run: no share data yet in $home: taking the shares from the broadcast"
   if ! "$shrmgr" --script "$here/data/first_run.script" >"$work/first_run.out" 2>&1; then
@@ -93,7 +94,9 @@ fi
 
 # The day's capture.
 start=$(date +%s.%N)
-"$shrmgr" load >"$work/shrmgr.out" 2>&1 || echo "run: shrmgr load ended with status $?" >&2
+shrmgr_status=0
+"$shrmgr" load >"$work/shrmgr.out" 2>&1 || shrmgr_status=$?
+[ "$shrmgr_status" -eq 0 ] || echo "run: shrmgr load ended with status $shrmgr_status" >&2
 end=$(date +%s.%N)
 stop_sim
 
@@ -101,6 +104,11 @@ seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 status=0
 "$summary" "$home" --manifest "$manifest" --log-from "$log_from" --seconds "$seconds" \
   --cycle "$cycle" || status=$?
+if [ "$status" -eq 0 ] && [ "$shrmgr_status" -ne 0 ]; then
+  # The program knows of a failure the store does not show (a file of the save not written).
+  echo "Capture failed:  shrmgr load ended with status $shrmgr_status"
+  status=1
+fi
 if [ "$status" -ne 0 ]; then
   echo "run: capture failed (see $log)" >&2
   [ -s "$work/shrmgr.out" ] && tail -5 "$work/shrmgr.out" >&2

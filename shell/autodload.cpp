@@ -7,9 +7,10 @@
 #include "shell/command_dispatch.h"
 #include "shell/commands.h"
 #include "shell/report.h"
+#include "shell/run_outcome.h"
 #include "shell/shell_state.h"
-#include "state/startup_mode.h"
 #include "shell/time_file.h"
+#include "state/startup_mode.h"
 
 namespace {
 
@@ -70,6 +71,8 @@ void Autodload() {
   } else if (ui::is_window(hwndMain)) {
     send_command(hwndMain, cmd(Cmd::LoadT2000And400));
   }
+  // The day's outcome is reported now; the store is saved at exit.
+  if (bOffLine) judge_unattended_download(false);
   lastddate = day;
   rename_snames(day);
 }

@@ -113,9 +113,11 @@ void read_backup(ui::Window) {
   do_names();
 }
 
+bool g_last_save_ok = true;
+
 void save_data(ui::Window) {
   ResetGrp();
-  save_data_files(save_date);
+  g_last_save_ok = save_data_files(save_date);
   do_names();
 }
 
@@ -185,6 +187,10 @@ void about(ui::Window main) {
 void register_command(int id, CommandHandler handler) {
   handlers()[id] = std::move(handler);
   if (ui::is_window(hwndMain)) ui::enable_menu_item(hwndMain, id, true);
+}
+
+bool last_save_data_ok() {
+  return g_last_save_ok;
 }
 
 bool command_available(int id) {

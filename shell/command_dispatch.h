@@ -20,3 +20,5 @@ void idle_pump(ui::Window idle_dialog);
 int pump_command(int state, bool* to_download_dialog);
 // Sends a command to the main window as its own menu would, completing before it returns.
 void send_command(ui::Window main, int id);
+// Whether the last "&Save Data" (101) wrote every file of its save.
+bool last_save_data_ok();

@@ -13,6 +13,7 @@ void install_shell_extensions() {
   // The adapter library the program links (libttxgrab.so): without it every download finds no
   // hardware.
   bind_grabber(ttxgrab_exports());
+  ttx_link_lost = &ttxgrab_link_lost;
   install_toolbar();
   install_download();
   install_share_list();

@@ -228,8 +228,7 @@ ui::LParam MAINWNDPROC(ui::Window w, ui::Msg msg, ui::WParam wp, ui::LParam lp) 
       yield_to_messages();
       return 0;
     case ui::Msg::Close:
-      Check_Save();
-      ui::destroy_window(w);
+      close_main_window(w);
       return 0;
     case ui::Msg::Destroy:
       if (shell_hooks.destroy) shell_hooks.destroy(w);

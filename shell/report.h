@@ -12,7 +12,8 @@ constexpr size_t kStatusChars = 199;
 
 // Appends the text unchanged (callers include "\r\n") to the text window; in the auto-load
 // modes it first goes to "autoread.log" as well. 1 when shown, 0 when the window is full (the
-// first time in a run, a box asks the user to delete some text).
+// first time in a run, a box asks the user to delete some text). When "autoread.log" cannot be
+// written, standard error says so once and then receives every line the log would have.
 int WriteWin(const char* text);
 inline int WriteWin(const std::string& text) {
   return WriteWin(text.c_str());
@@ -25,5 +26,7 @@ inline void WriteStatus(const std::string& text) {
 }
 // The status-line form of a text (the rules above), for the writer and its tests.
 std::string status_text(const std::string& text);
-// Clears the once-per-run "full" warning (tests).
+// Clears the once-per-run "full" warning and the log's state (tests).
 void reset_report_state();
+// True once "autoread.log" could not be written in this run.
+bool log_unwritable();

@@ -1,7 +1,10 @@
 // From the entry point to a ready main window, and back out.
 #include "shell/startup.h"
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 #include "files/alarm_file.h"
 #include "files/data_file.h"
@@ -19,12 +22,13 @@
 #include "shell/extensions.h"
 #include "shell/main_window.h"
 #include "shell/progress.h"
-#include "state/read_ini.h"
 #include "shell/report.h"
+#include "shell/run_outcome.h"
 #include "shell/shell_state.h"
-#include "state/startup_mode.h"
 #include "shell/time_file.h"
 #include "shell/unattended.h"
+#include "state/read_ini.h"
+#include "state/startup_mode.h"
 #include "store/averages.h"
 #include "store/dates.h"
 #include "store/prices.h"
@@ -32,6 +36,8 @@
 #include "teletext/teletext_hooks.h"
 
 namespace {
+
+long long g_started = 0;  // when this run began, seconds since the epoch
 
 files::FileDialogResult run_file_dialog(const files::FileDialogRequest& rq, bool save) {
   ui::FileDialogOptions o;
@@ -132,12 +138,83 @@ void CheckTele400DL() {
   bTele400DL = zero > 30 ? 1 : 0;
 }
 
-void Check_Save() {
-  if (!data_changed) return;
+bool Check_Save() {
+  if (!data_changed) return true;
   ResetGrp();
-  save_at_exit([] { return SaveDate() == 1; });
+  const bool saved = save_at_exit([] { return SaveDate() == 1; });
   do_names();
+  return saved;
 }
+
+void close_main_window(ui::Window main) {
+  if (!Check_Save()) {
+    if (bOffLine) {
+      run_failed(RunFailure::kSaveFailed, "Data not saved at exit: " + files::last_save_problem());
+    } else {
+      alert(
+          "The data could not be saved, so Quotix stays open.\nFree some disk space or use \"Save as\", "
+          "then choose Exit again.");
+      return;
+    }
+  }
+  ui::destroy_window(main);
+}
+
+namespace {
+
+// Names of the files the program saves through temporary files in the working folder.
+const std::vector<std::string> kSavedFiles = {"SLDATA.DAT", "SLDATA.BAK", "SBDATA.DAT", "SBDATA.BAK",
+                                              "alarm.dat",  "Time.dat",   "SNAMES.NNN", "SLDATA.BAD"};
+
+// The start-up load and what the run makes of it. False when an unattended run must end here.
+bool load_share_data(bool* loaded) {
+  const StartupLoad result = load_at_startup(bOffLine != 0);
+  *loaded = result == StartupLoad::kLoaded;
+  if (*loaded) {
+    if (!platform::file_exists("SLDATA.DAT")) data_changed = 1;  // the backup was read: save it anew
+    return true;
+  }
+  // No usable file: start from an empty store rather than whatever a partial load left.
+  zero_data();
+  if (result == StartupLoad::kNewUser) {
+    WriteWin("No share data loaded: starting with an empty store\r\n");
+    return true;
+  }
+  if (!bOffLine) {
+    WriteWin(result == StartupLoad::kUnreadable
+                 ? "SLDATA.DAT could not be read: it is kept, and the first save asks before replacing it\r\n"
+                 : "No share data loaded: SLDATA.DAT is missing; \"Read Backup\" restores SLDATA.BAK\r\n");
+    return true;
+  }
+  // Unattended: nothing is downloaded or saved over a history that did not load.
+  const std::string problem = last_load_problem();
+  if (result == StartupLoad::kMissingBesideBackup) {
+    run_failed(RunFailure::kDataUnreadable,
+               problem + ": start Quotix and use \"Read Backup\" in the File menu to restore it");
+  } else if (!log_unwritable()) {
+    std::fprintf(stderr, "%s\n", problem.c_str());  // the log has it already
+  }
+  run_failed(RunFailure::kDataUnreadable, "Capture not saved: SLDATA.DAT could not be read");
+  return false;
+}
+
+// The single auto-load: the download, the save when there is something to keep, the exit.
+void single_auto_load() {
+  send_command(hwndMain, 205);
+  if (!ui::is_window(hwndMain)) return;
+  if (judge_unattended_download(true)) {
+    send_command(hwndMain, 101);
+    if (!last_save_data_ok())
+      run_failed(RunFailure::kSaveFailed, "Capture not saved: " + files::last_save_problem());
+  } else {
+    // Nothing captured is kept: the exit must not save a day without prices either.
+    WriteWin("Nothing new to save: the data files are left as they were\r\n");
+    data_changed = 0;
+  }
+  if (ui::is_window(hwndMain)) send_command(hwndMain, 104);
+}
+
+}  // namespace
 
 void close_down() {
   if (ui::is_window(hwndMain)) ui::kill_timer(hwndMain, kTimer1);
@@ -145,6 +222,7 @@ void close_down() {
 }
 
 int sh_init() {
+  g_started = static_cast<long long>(std::time(nullptr));
   // 1. Start-up values (lalloc is set by the allocation itself).
   WinVer = 31;
   tbot = 0;
@@ -168,13 +246,11 @@ int sh_init() {
     cb.alert = [](const char* t) { alert(t); };
     cb.select_group = [](const char* t) { select_chooser_text(t); };
     ReadIni(cb);
+    // Temporary files that a killed save left behind (never those of this run's saves).
+    platform::remove_stale_temp_files(".", kSavedFiles, g_started);
     // 7. The share data file.
-    const bool loaded = pbin(files::kLoadV5) == 0;
-    if (!loaded) {
-      // No usable file: start from an empty store rather than whatever a partial load left.
-      zero_data();
-      WriteWin("No share data loaded: starting with an empty store\r\n");
-    }
+    bool loaded = false;
+    if (!load_share_data(&loaded)) return 0;
     // 8.
     ttop = np;
     fullns = ns;
@@ -212,9 +288,7 @@ int sh_init() {
                       day.c_str());
         WriteWin(msg);
         WriteStatus(msg);
-        send_command(hwndMain, 205);
-        if (ui::is_window(hwndMain)) send_command(hwndMain, 101);
-        if (ui::is_window(hwndMain)) send_command(hwndMain, 104);
+        single_auto_load();
         return ui::is_window(hwndMain) ? 1 : 0;
       }
     }
@@ -276,8 +350,9 @@ int WINMAIN(const std::string& command_line, bool show, const std::function<void
   const int ready = InitInstance(show);
   if (!ready) {
     if (ui::is_window(hwndMain)) ui::destroy_window(hwndMain);
-    return 0;
+    return run_exit_status();
   }
   if (after_start) after_start();
-  return ui::run_message_loop();
+  const int code = ui::run_message_loop();
+  return code != 0 ? code : run_exit_status();
 }

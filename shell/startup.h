@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/window.h"
+
 // The program: the start-up mode from the command line (automation options already removed),
 // the main window, the message loop. after_start, when given, runs once the main window is
 // ready, just before the message loop (the automation script). Returns the exit code.
@@ -16,7 +18,13 @@ void connect_report_hooks();
 // Stops timer 1 and frees the store.
 void close_down();
 // Asks to save unsaved changes; Yes runs the whole "&Save Data" sequence (and "SBDATA.DAT").
-void Check_Save();
+// False only when a save was asked for and a file of it was not written.
+bool Check_Save();
+// Closing the main window: Check_Save, then the window goes, unless the save failed in the
+// interactive program, which then stays open so that the user can free space or "Save as".
+// Unattended, a failed save is reported (autoread.log, standard error, the exit status) and the
+// program ends with the previous files intact.
+void close_main_window(ui::Window main);
 // bTele400DL = 1 when more than 30 of share slots 0..59 have no price at np.
 void CheckTele400DL();
 // The common open and save dialogs for data files; nonzero when a file was chosen (its full path,

@@ -3,15 +3,18 @@
 
 #include <cstdio>
 
+#include "files/file_ui.h"
 #include "platform/sys/file_util.h"
 
 namespace {
 constexpr size_t kMaxTimeText = 63;  // a date text is at most 11 characters; more is not a date
 }  // namespace
 
-bool write_time_text(const std::string& date_text) {
+bool write_time_text(const std::string& date_text, int* error) {
   platform::AtomicFile f;
-  return f.open("Time.dat") && f.write(date_text.c_str(), date_text.size() + 1) && f.commit();
+  if (f.open("Time.dat") && f.write(date_text.c_str(), date_text.size() + 1) && f.commit()) return true;
+  if (error != nullptr) *error = f.error();
+  return false;
 }
 
 std::string read_time_text() {
@@ -27,7 +30,11 @@ std::string read_time_text() {
 int SaveDate() {
   char text[kDateTextSize];
   datetoa(text, Gettime());
-  return write_time_text(text) ? 1 : 0;
+  int error = 0;
+  if (write_time_text(text, &error)) return 1;
+  files::ui_alert("Error reading/writing file");
+  files::save_problem_line("Error reading/writing file Time.dat: " + platform::describe_error(error));
+  return 0;
 }
 
 DayNumber read_last_save_date() {

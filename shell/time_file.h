@@ -14,11 +14,13 @@
 inline DayNumber lastddate = 0;
 
 // Replaces "Time.dat" in the working directory with the text and its terminator, atomically.
-bool write_time_text(const std::string& date_text);
+// On failure the error number goes to *error when given.
+bool write_time_text(const std::string& date_text, int* error = nullptr);
 // The text of "Time.dat" up to its first zero byte or its end; empty when there is no file.
 std::string read_time_text();
 
-// Writes "Time.dat" with the later of today and the broadcast's date (Gettime). 1 when written.
+// Writes "Time.dat" with the later of today and the broadcast's date (Gettime). 1 when written;
+// a failure is shown ("Error reading/writing file", and the file and cause in the text window).
 int SaveDate();
 // The date in "Time.dat" (datetoi of its text); 0 when there is no file or it holds no date.
 DayNumber read_last_save_date();

@@ -10,10 +10,16 @@ const UnattendedAnswer kUnattendedAnswers[] = {
      "today's prices are captured again into today's time point"},
     {"You may need to save the data.\nSave Now?", true, "unsaved changes reach the disk before exit"},
     {"Loading Backup destroys currrent data\n Continue?", false, "the store in memory is kept"},
+    {"SLDATA.DAT is missing.\nRead the backup SLDATA.BAK instead?", true,
+     "reading changes no file, and the store would be empty otherwise (auto-load runs do not ask: they "
+     "stop and say so)"},
     {"Do you want to Prune the data now?", false, "pruning deletes history; the user decides later"},
     {"Do you want to remove discontinuties now (recommend Yes)", true, "only the average rows are smoothed"},
     {"Before running this option data will be saved. Continue", false, "the command is cancelled"},
     {"Do you have a Teletext card installed?", false, "the download goes on without an adapter"},
+    {"The download is incomplete.\nSave the prices captured so far?", true,
+     "the prices captured are real; the exit status reports the failure, and the day's next run "
+     "captures the day again"},
 };
 const int kUnattendedAnswerCount = sizeof(kUnattendedAnswers) / sizeof(kUnattendedAnswers[0]);
 

@@ -1,7 +1,10 @@
 // capture_summary: the short report of a day's capture, read back from a working folder.
 //
 //   capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S] [--cycle S]
-//   capture_summary FOLDER --count-shares     prints the number of shares in the store (0 without one)
+//   capture_summary FOLDER --count-shares     prints the number of shares in the store: 0 for a new
+//                                             user's folder (no SLDATA.DAT, no SLDATA.BAK),
+//                                             "unreadable" or "backup-only" when the history is
+//                                             there but does not load
 //
 // Prints the date captured, the shares with a price, the pages and sub-pages read (with the
 // simulator's manifest: those whose every broadcast price is in "SLDATA.DAT"), the time taken and
@@ -18,7 +21,10 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "capture_check.h"
+#include "platform/sys/file_util.h"
 
 namespace {
 
@@ -29,12 +35,25 @@ struct Failure {
 };
 // The first that the log holds is reported: a missing file before the adapter it would have used.
 const Failure kFailures[] = {
+    {"Capture not saved: SLDATA.DAT could not be read",
+     "data file unreadable: SLDATA.DAT did not load, nothing was downloaded or saved"},
+    {"Adapter lost during download", "lost adapter: the adapter's line failed during the download"},
+    {"Capture failed: the store is full", "store full: turn on \"Auto Oldest Delete\" or use \"Prune Data\""},
+    {"Capture not saved", "save failed: the day's prices did not reach the disk"},
+    {"Data not saved at exit", "save failed: the day's prices did not reach the disk"},
     {"Cannot find SHARES.SEQ", "no page sequence: SHARES.SEQ is missing from the working folder"},
     {"Teletext Hardware failed to initialise", "no adapter: the teletext adapter did not answer"},
     {"No Aerial Connection", "no aerial: the adapter received no teletext"},
     {"Teletext download is not available in this version", "this build has no teletext download"},
     {"Download aborted", "the download was aborted"},
 };
+
+bool has_file(const std::string& folder, const char* name) {
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr || chdir(folder.c_str()) != 0) return false;
+  const bool found = platform::file_exists(name);
+  return chdir(cwd) == 0 && found;
+}
 
 std::string absolute(const std::string& path) {
   char buf[4096];
@@ -53,7 +72,12 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[2], "--count-shares") == 0) {
     CaptureCheck c;
     std::string error;
-    std::printf("%d\n", check_capture(folder, nullptr, {}, &c, &error) ? c.shares : 0);
+    if (check_capture(folder, nullptr, {}, &c, &error))
+      std::printf("%d\n", c.shares);
+    else if (has_file(folder, "SLDATA.DAT"))
+      std::printf("unreadable\n");
+    else
+      std::printf(has_file(folder, "SLDATA.BAK") ? "backup-only\n" : "0\n");
     return 0;
   }
   std::string manifest_path;

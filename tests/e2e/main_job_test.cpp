@@ -1,10 +1,13 @@
 // The main job as a user runs it: scripts/run.sh in a fresh folder against ttxsim on a
 // pseudo-terminal, the captured store read back and compared with what ttxsim broadcast.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +18,7 @@
 #include "sim/broadcast_manifest.h"
 #include "sim/demo_market.h"
 #include "store/share_store.h"
+#include "support/folder_faults.h"
 
 namespace {
 
@@ -45,6 +49,10 @@ class MainJobTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(dir_ + "/" + name, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
   std::string get(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
     std::stringstream s;
@@ -144,6 +152,172 @@ TEST_F(MainJobTest, SameDayOverwritesAndTheNextDayAddsATimePoint) {
   }
   EXPECT_NE(get("home/autoread.log").find("Overwriting data for today \nContinue? - Yes"), std::string::npos)
       << "the same day's question was answered by the unattended table";
+}
+
+// A history that does not load is never saved over: the capture stops before the download, says
+// why in the log and on standard error, and leaves both files byte for byte, run after run.
+TEST_F(MainJobTest, AnUnreadableDataFileStopsTheCaptureAndKeepsBothFiles) {
+  write_demo_store();
+  const std::string home = dir_ + "/home";
+  const std::string good = get("home/SLDATA.DAT");
+  ASSERT_GT(good.size(), 200000u);
+  struct Case {
+    const char* name;
+    std::string dat;  // what SLDATA.DAT holds
+  };
+  std::string v6 = good, crowded = good;
+  v6[0] = 6;
+  crowded[4] = static_cast<char>(3000 & 0xFF);  // ns, the header's share count
+  crowded[5] = static_cast<char>(3000 >> 8);
+  const Case cases[] = {
+      {"cut inside the header", good.substr(0, 5)},
+      {"cut inside the share slots", good.substr(0, 8 + 1000 * 268 + 17)},
+      {"cut inside the last blocks", good.substr(0, good.size() - 5000)},
+      {"version 6", v6},
+      {"a header count of 3000", crowded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("home/SLDATA.DAT", c.dat);
+    put("home/SLDATA.BAK", good);
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      EXPECT_EQ(run_job("1995-05-02 10:00"), 1) << out_;
+      EXPECT_NE(out_.find("shrmgr load ended with status 10"), std::string::npos) << out_;
+      EXPECT_NE(out_.find("Capture failed:  data file unreadable"), std::string::npos) << out_;
+      EXPECT_NE(get("home/autoread.log").find("Capture not saved: SLDATA.DAT could not be read\r\n"),
+                std::string::npos);
+      EXPECT_EQ(get("home/autoread.log").find("**Loading Teletext Data**"), std::string::npos)
+          << "nothing is downloaded";
+      EXPECT_TRUE(get("home/SLDATA.DAT") == c.dat);
+      EXPECT_TRUE(get("home/SLDATA.BAK") == good);
+    }
+    unlink((home + "/autoread.log").c_str());
+  }
+}
+
+// A missing data file beside its backup is not a new user: nothing is written, and the log says
+// how to get the history back.
+TEST_F(MainJobTest, AMissingDataFileBesideItsBackupIsNotAFirstRun) {
+  write_demo_store();
+  const std::string good = get("home/SLDATA.DAT");
+  put("home/SLDATA.BAK", good);
+  unlink((dir_ + "/home/SLDATA.DAT").c_str());
+  EXPECT_EQ(run_job("1995-05-02 10:00"), 1) << out_;
+  EXPECT_EQ(out_.find("no share data yet"), std::string::npos) << "not taken for a first run";
+  EXPECT_NE(get("home/autoread.log").find("\"Read Backup\""), std::string::npos);
+  EXPECT_NE(out_.find("shrmgr load ended with status 10"), std::string::npos) << out_;
+  EXPECT_EQ(get("home/SLDATA.DAT"), "") << "no new data file";
+  EXPECT_TRUE(get("home/SLDATA.BAK") == good);
+}
+
+// A full disk and a read-only folder: the capture fails with its reason and the files of the day
+// before stay byte for byte.
+TEST_F(MainJobTest, AFullDiskOrAReadOnlyFolderFailsAndKeepsTheFiles) {
+  if (!FolderFaults::can_mount()) GTEST_SKIP() << "a full disk needs root to mount a small tmpfs";
+  struct Case {
+    const char* name;
+    bool read_only;
+    const char* cause;  // as the log or standard error names it
+  };
+  const Case cases[] = {{"full disk", false, "SLDATA.DAT: disk full"},
+                        {"read-only folder", true, "SLDATA.DAT: read-only file system"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string home = dir_ + "/home";
+    ASSERT_EQ(system(("mkdir -p '" + home + "'").c_str()), 0);
+    FolderFaults faults;
+    ASSERT_TRUE(faults.mount_small_disk(home, 32 << 20));
+    write_demo_store();
+    ASSERT_EQ(system(("cp '" SOURCE_DIR "'/data/*.* '" + home + "/'").c_str()), 0);
+    const std::string dat = get("home/SLDATA.DAT"), alarm = get("home/alarm.dat");
+    ASSERT_TRUE(c.read_only ? faults.make_read_only(home) : faults.leave_free(300 << 10));
+    EXPECT_EQ(run_job("1995-05-02 10:00"), 1) << out_;
+    EXPECT_NE(out_.find("shrmgr load ended with status 15"), std::string::npos) << out_;
+    if (c.read_only) {
+      EXPECT_NE(out_.find(c.cause), std::string::npos) << "standard error says why: " << out_;
+    } else {
+      const std::string log = get("home/autoread.log");
+      EXPECT_NE(log.find(std::string("Error reading/writing file ") + c.cause), std::string::npos) << log;
+      EXPECT_NE(out_.find("Capture failed:  save failed"), std::string::npos) << out_;
+    }
+    EXPECT_TRUE(get("home/SLDATA.DAT") == dat);
+    EXPECT_TRUE(get("home/alarm.dat") == alarm);
+    faults.release();
+  }
+}
+
+// The adapter goes away in the middle of the download (ttxsim killed): the run ends soon after,
+// says so once, keeps its files whole and reports the failure in its status.
+TEST_F(MainJobTest, AnAdapterLostMidDownloadEndsTheRunWithItsReason) {
+  write_demo_store();
+  const std::string home = dir_ + "/home";
+  ASSERT_EQ(system(("cp '" SOURCE_DIR "'/data/*.* '" + home + "/'").c_str()), 0);
+  const std::string before = get("home/SLDATA.DAT");
+
+  // The adapter, as scripts/run.sh starts it.
+  int out_pipe[2];
+  ASSERT_EQ(pipe(out_pipe), 0);
+  const pid_t sim = fork();
+  if (sim == 0) {
+    dup2(out_pipe[1], 1);
+    close(out_pipe[0]);
+    execl(BINARY_DIR "/sim/ttxsim", "ttxsim", "--fast", "--speed", "10", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  close(out_pipe[1]);
+  FILE* sim_out = fdopen(out_pipe[0], "r");
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, sim_out), nullptr);
+  std::string pty = line;
+  ASSERT_EQ(pty.rfind("COM1: ", 0), 0u) << pty;
+  pty = pty.substr(6, pty.find('\n') - 6);
+
+  const pid_t prog = fork();
+  if (prog == 0) {
+    if (chdir(home.c_str()) != 0) _exit(125);
+    setenv("TTXGRAB_COM1", pty.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QUOTIX_DATE", "1995-05-02 10:00", 1);
+    if (!freopen((dir_ + "/shrmgr.err").c_str(), "w", stderr)) _exit(125);
+    execl(BINARY_DIR "/shell/shrmgr", "shrmgr", "load", static_cast<char*>(nullptr));
+    _exit(126);
+  }
+  // A few pages in, the adapter goes.
+  for (int i = 0; i < 300 && get("home/autoread.log").find("**Loading Teletext Data**") == std::string::npos;
+       ++i)
+    usleep(20000);
+  sleep(8);  // about half the capture
+  kill(sim, SIGKILL);
+  waitpid(sim, nullptr, 0);
+  fclose(sim_out);
+  const auto lost_at = std::chrono::steady_clock::now();
+  int status = 0;
+  while (waitpid(prog, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() - lost_at > std::chrono::seconds(30)) {
+      kill(prog, SIGKILL);
+      waitpid(prog, &status, 0);
+      FAIL() << "the run did not end within 30 s of losing the adapter";
+    }
+    usleep(20000);
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 12);
+  const std::string log = get("home/autoread.log"), err = get("shrmgr.err");
+  EXPECT_NE(log.find("Adapter lost during download\r\n"), std::string::npos) << log;
+  EXPECT_NE(err.find("Capture incomplete: adapter lost during download"), std::string::npos) << err;
+  size_t comms = 0;
+  for (size_t at = err.find("comms error"); at != std::string::npos; at = err.find("comms error", at + 1))
+    ++comms;
+  EXPECT_LE(comms, 1u) << err;
+  // A partial day is saved as the unattended answer says (a slow machine may lose the adapter
+  // before the first price: then nothing is saved).
+  const bool priced = log.find("(0 shares priced)") == std::string::npos;
+  EXPECT_EQ(
+      log.find("The download is incomplete.\nSave the prices captured so far? - Yes") != std::string::npos,
+      priced)
+      << log;
+  EXPECT_EQ(get("home/SLDATA.DAT") != before, priced);
 }
 
 // A capture that brings no prices is a failure with its reason, never a success.

@@ -1,6 +1,13 @@
 // Whole-program runs of shrmgr on a sample store, driven by automation scripts.
 #include "shrmgr_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "support/folder_faults.h"
+
 namespace {
 
 using ShrmgrTest = ShrmgrRun;
@@ -123,20 +130,26 @@ TEST_F(ShrmgrTest, KeywordsThatAreNotExactStartInteractively) {
   }
 }
 
-TEST_F(ShrmgrTest, SingleLoadRunsToItsEndAndLogsEverything) {
+// Without an adapter the single load runs to its end, says why nothing was captured and keeps
+// the files as they were.
+TEST_F(ShrmgrTest, SingleLoadWithoutAnAdapterFailsWithItsReason) {
   write_sample_store();
-  EXPECT_EQ(run({"load"}), 0) << err_;
+  const std::string before = get("SLDATA.DAT");
+  EXPECT_EQ(run({"load"}), 11) << err_;
   const std::string log = get("autoread.log");
   EXPECT_NE(log.find("Correct no of shares is 12\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("Auto Load on "), std::string::npos) << log;
   EXPECT_NE(log.find("**Loading Teletext Data**\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("Save 12 shares each with 1 time points"), std::string::npos) << log;
-  EXPECT_TRUE(exists("Time.dat"));
+  EXPECT_NE(log.find("Capture failed: the teletext adapter did not answer\r\n"), std::string::npos) << log;
+  EXPECT_NE(err_.find("Capture failed: the teletext adapter did not answer"), std::string::npos) << err_;
+  EXPECT_EQ(log.find("Save 12 shares"), std::string::npos) << log;
+  EXPECT_EQ(get("SLDATA.DAT"), before);
+  EXPECT_FALSE(exists("Time.dat"));
 }
 
 TEST_F(ShrmgrTest, SingleLoadWithCrcOffSaysSo) {
   write_sample_store();
-  EXPECT_EQ(run({"load_crc_off"}), 0) << err_;
+  EXPECT_EQ(run({"load_crc_off"}), 11) << err_;
   EXPECT_NE(get("autoread.log").find("Auto Load with CRC off on "), std::string::npos);
 }
 
@@ -182,7 +195,7 @@ TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
                 "expect-shown No Shares in this Group\n"),
             0)
       << err_;
-  EXPECT_EQ(run({"load"}), 0) << err_;
+  EXPECT_EQ(run({"load"}), 11) << err_ << "a first run without an adapter";
   const std::string log = get("autoread.log");
   EXPECT_NE(log.find("Cannot find input file \nSwap disks if necessary \nContinue - No"), std::string::npos)
       << log;
@@ -229,6 +242,129 @@ TEST_F(ShrmgrTest, CommandsOfBuiltModulesAreEnabled) {
                  301, 600, 601, 602, 617, 618, 620, 621, 805, 812, 806, 810, 807, 808, 701, 703, 105})
     script += "expect-enabled " + std::to_string(id) + "\n";
   EXPECT_EQ(run({}, script), 0) << err_;
+}
+
+// The first save over a data file that did not load asks first. Yes keeps the old bytes as
+// "SLDATA.BAD" (numbered when one is there) and leaves the backup as the last good file; No
+// writes nothing.
+TEST_F(ShrmgrTest, TheFirstSaveOverAnUnreadableDataFileAsksFirst) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    bool bad_exists;  // a "SLDATA.BAD" from an earlier accident
+    const char* kept_as;
+  };
+  const Case cases[] = {{"No writes nothing", "no", false, nullptr},
+                        {"Yes keeps the old file", "yes", false, "SLDATA.BAD"},
+                        {"Yes beside an older SLDATA.BAD", "yes", true, "SLDATA.BAD.1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_sample_store();
+    const std::string good = get("SLDATA.DAT");
+    const std::string cut = good.substr(0, good.size() / 2);
+    put("SLDATA.DAT", cut);
+    put("SLDATA.BAK", good);
+    for (const char* f : {"SLDATA.BAD", "SLDATA.BAD.1", "Time.dat"}) unlink((dir_ + "/" + f).c_str());
+    if (c.bad_exists) put("SLDATA.BAD", "older");
+    // The configuration of a new user: "Backup=Yes".
+    put("shrmgr.ini", get_source("data/shrmgr.ini"));
+    const std::string script =
+        std::string("expect-text SLDATA.DAT could not be read\nanswer ") + c.answer +
+        "\nmenu 101\nexpect-shown SLDATA.DAT could not be read when the program started. "
+        "Replace it?\n";
+    EXPECT_EQ(run({}, script), 0) << err_;
+    EXPECT_TRUE(get("SLDATA.BAK") == good) << "the backup stays the last file that loaded";
+    if (c.kept_as == nullptr) {
+      EXPECT_TRUE(get("SLDATA.DAT") == cut);
+      EXPECT_FALSE(exists("SLDATA.BAD"));
+      EXPECT_FALSE(exists("Time.dat"));
+    } else {
+      EXPECT_TRUE(get(c.kept_as) == cut);
+      EXPECT_NE(get("SLDATA.DAT"), cut);
+      if (c.bad_exists) {
+        EXPECT_EQ(get("SLDATA.BAD"), "older");
+      }
+      // Saved and readable now: the next start asks nothing.
+      EXPECT_EQ(run({},
+                    "expect-text Correct no of shares is 0\nmenu 101\n"
+                    "expect-not-shown could not be read when the program started\n"),
+                0)
+          << err_;
+    }
+  }
+}
+
+// A missing data file beside its backup: the program offers the backup (answered Yes headless),
+// and the history is back without a file written.
+TEST_F(ShrmgrTest, AMissingDataFileBesideItsBackupOffersTheBackup) {
+  write_sample_store();
+  ASSERT_EQ(rename((dir_ + "/SLDATA.DAT").c_str(), (dir_ + "/SLDATA.BAK").c_str()), 0);
+  const std::string backup = get("SLDATA.BAK");
+  EXPECT_EQ(run({},
+                "expect-shown SLDATA.DAT is missing.\\nRead the backup SLDATA.BAK instead?\n"
+                "expect-text Correct no of shares is 12\nexpect-not-shown Cannot find input file\n"),
+            0)
+      << err_;
+  EXPECT_TRUE(get("SLDATA.BAK") == backup);
+  EXPECT_FALSE(exists("SLDATA.DAT")) << "nothing is saved until the user saves";
+}
+
+// A save at exit that fails: the interactive program stays open for "Save as"; unattended, the
+// failure is logged and the exit status says so. The previous files stay as they were.
+TEST_F(ShrmgrTest, AFailedSaveAtExitInAReadOnlyFolder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {{"interactive", {}, 0}, {"unattended", {"daily"}, 15}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FolderFaults faults;
+    if (FolderFaults::can_mount()) {
+      ASSERT_TRUE(faults.mount_small_disk(dir_, 16 << 20));
+    }
+    write_sample_store();
+    const std::string dat = get("SLDATA.DAT"), alarm = get("alarm.dat");
+    ASSERT_TRUE(faults.make_read_only(dir_));
+    // Opening a file marks the store as changed; Exit then asks to save, and the save fails.
+    std::string script = "file " + dir_ + "/SLDATA.DAT\nmenu 110\n";
+    if (c.args.empty())
+      script +=
+          "answer yes\nmenu 104\nexpect-shown The data could not be saved, so Quotix stays open.\n"
+          "expect-text Correct no of shares is 12\nexpect-enabled 104\n";
+    else
+      script += "menu 104\n";
+    // Unattended, the run ends at the exit and the script's own "quit" never comes.
+    EXPECT_EQ(run(c.args, script), c.status) << err_;
+    if (!c.args.empty()) {
+      EXPECT_NE(err_.find("Data not saved at exit: Cannot write SLDATA.DAT: "), std::string::npos) << err_;
+      EXPECT_NE(err_.find("autoread.log cannot be written"), std::string::npos) << err_;
+    }
+    EXPECT_TRUE(get("SLDATA.DAT") == dat);
+    EXPECT_TRUE(get("alarm.dat") == alarm);
+    faults.release();
+  }
+}
+
+// A killed save's temporary file is gone after the next start; a symbolic link named SLDATA.DAT
+// still points to the saved file after "Save Data".
+TEST_F(ShrmgrTest, StaleTemporaryFilesGoAndALinkedDataFileStaysALink) {
+  write_sample_store();
+  ASSERT_EQ(mkdir((dir_ + "/store").c_str(), 0755), 0);
+  ASSERT_EQ(rename((dir_ + "/SLDATA.DAT").c_str(), (dir_ + "/store/shares.dat").c_str()), 0);
+  ASSERT_EQ(symlink("store/shares.dat", (dir_ + "/SLDATA.DAT").c_str()), 0);
+  put(".SLDATA.DAT.tmpK1ll3d", std::string(1000, 'x'));
+  const timespec old_times[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir_ + "/.SLDATA.DAT.tmpK1ll3d").c_str(), old_times, 0), 0);
+  const ino_t before = inode("store/shares.dat");
+  EXPECT_EQ(run({}, "expect-text Correct no of shares is 12\nmenu 101\n"), 0) << err_;
+  EXPECT_FALSE(exists(".SLDATA.DAT.tmpK1ll3d"));
+  struct stat st {};
+  ASSERT_EQ(lstat((dir_ + "/SLDATA.DAT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_NE(inode("store/shares.dat"), before) << "the linked file was saved anew";
+  EXPECT_TRUE(get("SLDATA.DAT") == get("store/shares.dat"));
 }
 
 TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {

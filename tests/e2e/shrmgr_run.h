@@ -35,6 +35,8 @@ class ShrmgrRun : public ::testing::Test {
     shrmgr_ = SHRMGR_PATH;
   }
   void TearDown() override {
+    unlink((dir_ + ".script.txt").c_str());
+    unlink((dir_ + ".stderr.txt").c_str());
     if (!HasFailure()) {
       const std::string cmd = "rm -rf '" + dir_ + "'";
       ASSERT_EQ(system(cmd.c_str()), 0);
@@ -89,15 +91,16 @@ class ShrmgrRun : public ::testing::Test {
   int run(const std::vector<std::string>& args, const std::string& script = "") {
     std::vector<std::string> argv{shrmgr_};
     if (!script.empty()) {
-      put("script.txt", script + "quit\n");
+      // Beside the folder, which a test may make read-only.
+      std::ofstream(dir_ + ".script.txt", std::ios::binary) << script << "quit\n";
       argv.push_back("--script");
-      argv.push_back("script.txt");
+      argv.push_back(dir_ + ".script.txt");
     }
     for (const auto& a : args) argv.push_back(a);
     const pid_t pid = fork();
     if (pid == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(125);
-      const std::string err = dir_ + "/stderr.txt";
+      const std::string err = dir_ + ".stderr.txt";
       if (!freopen(err.c_str(), "w", stderr)) _exit(125);
       std::vector<char*> cargv;
       for (auto& a : argv) cargv.push_back(a.data());
@@ -107,7 +110,10 @@ class ShrmgrRun : public ::testing::Test {
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
-    err_ = get("stderr.txt");
+    std::ifstream in(dir_ + ".stderr.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    err_ = text.str();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -117,6 +123,14 @@ class ShrmgrRun : public ::testing::Test {
   }
   std::string get(const std::string& name) const {
     std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A file of the project's own tree ("data/shrmgr.ini").
+  static std::string get_source(const std::string& name) {
+    const char* root = getenv("QUOTIX_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/" + name, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
