@@ -32,7 +32,10 @@ class PortfolioRun : public ShrmgrRun {
   // Keeps what the run wrote for the QIF reader's check and, when asked, the screenshots.
   void keep_outputs() {
     const std::string qif = QIF_OUT_DIR;
-    ASSERT_EQ(system(("rm -rf '" + qif + "' && mkdir -p '" + qif + "' && cp '" + dir_ + "'/*.QIF '" + qif + "/'").c_str()), 0);
+    ASSERT_EQ(
+        system(("rm -rf '" + qif + "' && mkdir -p '" + qif + "' && cp '" + dir_ + "'/*.QIF '" + qif + "/'")
+                   .c_str()),
+        0);
     if (const char* shots = std::getenv("QUOTIX_SCREENSHOT_DIR")) {
       for (const char* png : {"portfolio_list.png", "portfolio_edit.png", "commission.png", "sell_shares.png",
                               "transactions.png"})
