@@ -210,6 +210,39 @@ TEST_F(PortfolioDialogTest, HoldingReadsItsFieldsAndMatchesEverySector) {
   EXPECT_EQ(data_changed, 0);
 }
 
+TEST_F(PortfolioDialogTest, ScrollBarsStepTheDateBoughtAndTheLedgerRows) {
+  hold(0, 0, 0, 100);
+  au::on_dialog("SEPORT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, seport::kPriceBought), "250.00");
+    au::scroll(dlg, seport::kDateBar, ui::ScrollCode::LineDown);
+    EXPECT_EQ(text(dlg, seport::kDateBought), "3/1/112");
+    EXPECT_EQ(text(dlg, seport::kPriceBought), "300.00");
+    au::scroll(dlg, seport::kDateBar, ui::ScrollCode::LineDown);  // no later time point
+    EXPECT_EQ(text(dlg, seport::kDateBought), "3/1/112");
+    au::click(dlg, seport::kOk);
+  });
+  init_portedit(0, 0, 0);
+  EXPECT_EQ(d->holdBuyDate[0][0], d->dates[1]);
+
+  put(
+      "T00.QIF", "!Type:Invst\r\n" + [] {
+        std::string t;
+        for (int i = 0; i < 12; ++i) t += "D01/03/95\r\nNBuy\r\nQ" + std::to_string(i) + "\r\n^^\r\n";
+        return t;
+      }());
+  au::on_dialog("TRANSACTIONS", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, trans::kNumber0 + 5), "5");
+    au::scroll(dlg, trans::kBar, ui::ScrollCode::LineDown);
+    EXPECT_EQ(text(dlg, trans::kNumber0), "5");
+    EXPECT_EQ(text(dlg, trans::kNumber0 + 5), "10");
+    au::scroll(dlg, trans::kBar, ui::ScrollCode::Bottom);
+    EXPECT_EQ(text(dlg, trans::kNumber0), "0") << "entry 25 is empty";
+    EXPECT_EQ(text(dlg, trans::kDate0), "No Date");
+    au::click(dlg, trans::kCancel);
+  });
+  init_transactions(0, 0, 0, 0);
+}
+
 TEST_F(PortfolioDialogTest, SellingMoreThanHeldIsRefused) {
   hold(0, 0, 0, 100);
   au::on_dialog("SEPORT", [&](ui::Window dlg) {
