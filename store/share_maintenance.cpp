@@ -48,6 +48,17 @@ void commit_order() {
   std::memcpy(Alarm->savedPositionOf, Alarm->positionOf, sizeof Alarm->positionOf);
 }
 
+// A stored name longer than a list key becomes its key (10 characters, trailing blanks removed,
+// the first character always kept): the list work sees no more of it, and a download, which
+// compares whole names, then finds it. The bytes after the terminator stay as they are (a
+// deleted share keeps its first character in byte 11).
+void cut_stored_name(int slot) {
+  char* n = d2->shareName[slot];
+  if (strnlen(n, kNameSize) <= static_cast<size_t>(kListKeyChars)) return;
+  n[kListKeyChars] = '\0';
+  for (int i = kListKeyChars - 1; i > 0 && n[i] == ' '; --i) n[i] = '\0';
+}
+
 void clear_order() {
   nns = 0;
   for (int i = 0; i < view_slots(); ++i) Alarm->positionOf[i] = Alarm->shareAt[i] = -1;
@@ -58,8 +69,10 @@ void clear_order() {
 int FindShareIndex(int from, const char* text) {
   if (d2 == nullptr || text == nullptr) return -1;
   const std::string_view key = list_key(text);
-  for (int s = std::max(from, 0); s < view_slots(); ++s)
+  for (int s = std::max(from, 0); s < view_slots(); ++s) {
+    cut_stored_name(s);
     if (list_key(d2->shareName[s], kNameSize) == key) return s;
+  }
   return -1;
 }
 
@@ -212,8 +225,18 @@ void ShareMatcher::build(const std::vector<std::string>& stored_entries) {
   stored_.clear();
   slots_.clear();
   for (size_t i = 0; i < stored_entries.size(); ++i) stored_.add(stored_entries[i], static_cast<int>(i));
+  cut_next_ = 0;
   if (d2 == nullptr) return;
   for (int s = 0; s < view_slots(); ++s) slots_.add(name_of(s), s);
+}
+
+int ShareMatcher::share_slot(std::string_view text) {
+  const int slot = slots_.find(text);
+  if (d2 == nullptr) return slot;
+  // The names a scan from slot 0 would have examined: up to the match, or all of them.
+  const int last = slot < 0 ? view_slots() - 1 : slot;
+  for (; cut_next_ <= last; ++cut_next_) cut_stored_name(cut_next_);
+  return slot;
 }
 
 MatchPass match_retrieved(const std::vector<std::string>& retrieved, const std::vector<float>& prices,

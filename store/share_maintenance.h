@@ -21,7 +21,9 @@
 inline void (*maintenance_log)(const char* text) = nullptr;
 
 // The first slot at or after from and below ns whose name has the list key of text; -1 when none.
-// Deleted slots are examined too (their names begin with '?'). Stored names are left as they are.
+// Deleted slots are examined too (their names begin with '?'). Every stored name it examines
+// that is longer than 10 characters is cut to its list key in place, so that downloads, which
+// compare whole names, find the share under the name the list work knows.
 int FindShareIndex(int from, const char* text);
 // 1 when the slot is held in any of the four portfolios (holdings 0..nport[p]-1), else 0.
 int PortCheck(int slot);
@@ -79,12 +81,13 @@ class ShareMatcher {
   void build(const std::vector<std::string>& stored_entries);
   // The first stored entry with the retrieved entry's key, -1 when none.
   int stored_entry(std::string_view retrieved) const { return stored_.find(retrieved); }
-  // FindShareIndex(0, text).
-  int share_slot(std::string_view text) const { return slots_.find(text); }
+  // FindShareIndex(0, text), with its cut of the names examined.
+  int share_slot(std::string_view text);
 
  private:
   NameIndex stored_;
   NameIndex slots_;
+  int cut_next_ = 0;  // the first slot whose name no lookup has examined yet
 };
 
 // One pass of the "Show only excluded" matching: every retrieved entry that matches no stored

@@ -14,18 +14,19 @@
 #include <vector>
 
 #include "platform/sys/clock.h"
-#include "state/read_ini.h"
 #include "shell/shell_state.h"
-#include "state/startup_mode.h"
 #include "sim/broadcast_manifest.h"
 #include "sim/bus_card.h"
 #include "sim/demo_market.h"
 #include "sim/simulator.h"
+#include "state/download_state.h"
+#include "state/read_ini.h"
+#include "state/startup_mode.h"
 #include "store/dates.h"
 #include "store/prices.h"
+#include "store/share_maintenance.h"
 #include "store/share_store.h"
 #include "teletext/download_loop.h"
-#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/snames_file.h"
 #include "teletext/teletext_hooks.h"
@@ -233,6 +234,46 @@ TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
           EXPECT_NE(names.find("\n" + p.name + " "), std::string::npos) << p.name;
         }
     }
+  }
+}
+
+// A name typed longer than the ten characters a download delivers ("WessexChm A" for the
+// broadcast's "WessexChm") is cut to those ten once the share lists' lookups have examined it;
+// from then on the download finds it.
+TEST_F(SimDownload, ALongStoredNameIsPricedOnceTheListLookupsCutIt) {
+  struct Case {
+    const char* what;
+    const char* suffix;  // after the broadcast's 9-character name
+    bool looked_up;
+  };
+  const Case cases[] = {
+      {"11 characters, never looked up", " A", false},
+      {"11 characters, looked up", " A", true},
+      {"13 characters, looked up", " plc", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const auto& shares = sim::demo_shares();
+    for (size_t i = 0; i < shares.size(); ++i)
+      if (shares[i].name.size() == 9)
+        std::snprintf(d2->shareName[i], kNameSize, "%s%s", shares[i].name.c_str(), c.suffix);
+    if (c.looked_up) {
+      EXPECT_EQ(FindShareIndex(0, "Shell"), -1);  // a lookup examines every name
+    }
+    start(sim::SimulatorOptions());
+    run(LoadKind::k400, "1,221,3\n");
+    EXPECT_EQ(State, 0);
+    int long_names = 0;
+    for (const sim::ManifestPrice& p : aired_prices({{1, 221}})) {
+      if (p.name.size() != 9) continue;
+      SCOPED_TRACE(p.name);
+      ++long_names;
+      const int s = sim::demo_share_index(p.name);
+      EXPECT_EQ(d2->shareName[s], c.looked_up ? p.name : p.name + c.suffix);
+      EXPECT_FLOAT_EQ(get_pr(s, 2), c.looked_up ? static_cast<float>(p.price) : 0.0f);
+    }
+    EXPECT_GT(long_names, 0);
   }
 }
 

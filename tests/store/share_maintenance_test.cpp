@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -166,7 +167,42 @@ TEST_F(ShareMaintenanceTest, FindShareIndexComparesTenCharacterKeys) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FindShareIndex(c.from, c.text), c.slot);
   }
-  EXPECT_STREQ(d2->shareName[1], "Barclays Bank") << "a lookup leaves the stored name whole";
+  EXPECT_STREQ(d2->shareName[1], "Barclays B") << "an examined name is cut to its list key";
+}
+
+// The lookups cut the long names they examine to their list keys, in place, and no others.
+TEST_F(ShareMaintenanceTest, LookupsCutTheLongNamesTheyExamine) {
+  struct Case {
+    const char* what;
+    std::function<int()> lookup;
+    int slot;
+    std::vector<std::string> names;  // afterwards
+  } cases[] = {
+      {"a match cuts the names up to it",
+       [] { return FindShareIndex(0, "GLAXOWELL"); },
+       1,
+       {"Abbey Natn", "GLAXOWELL", "Abbey", "?arclays BaBk"}},
+      {"a miss cuts every name",
+       [] { return FindShareIndex(0, "Shell"); },
+       -1,
+       {"Abbey Natn", "GLAXOWELL", "Abbey", "?arclays B"}},
+      {"the matcher cuts as the scan would",
+       [] {
+         ShareMatcher m;
+         m.build({});
+         return m.share_slot("Abbey      C1 2.00");
+       },
+       2,
+       {"Abbey Natn", "GLAXOWELL", "Abbey", "?arclays BaBk"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    add_named({"Abbey Natnl", "GLAXOWELL A", "Abbey", "Barclays Bank"});
+    DeleteShare(3);  // "?arclays BaBk": the first character is kept in byte 11
+    EXPECT_EQ(c.lookup(), c.slot);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(d2->shareName[s], c.names[s]) << s;
+    EXPECT_EQ(d2->shareName[3][kDeletedCharByte], 'B') << "the deleted share's first character stays";
+  }
 }
 
 TEST_F(ShareMaintenanceTest, PortfolioChecksCountOnlyHeldEntries) {
