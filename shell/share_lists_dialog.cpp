@@ -341,7 +341,12 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only) {
     }
     stored_set(dlg, j, lists.stored[j] + " *");
     const int slot = matcher.share_slot(entry);
-    if (slot >= 0 && t >= 0) set_prices(slot, t, price);
+    if (slot >= 0 && t >= 0) {
+      set_prices(slot, t, price);
+      // A price the store did not have: the averages are stale and exit must ask to save.
+      bAvg = 0;
+      data_changed = 1;
+    }
     const std::string status = entry + " Press ESC to cancel";
     WriteStatus(status);
     pputs(dlg, kIdListStatus, status.c_str());

@@ -202,6 +202,35 @@ TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
   EXPECT_NE(log.find("Correct no of shares is 0"), std::string::npos) << log;
 }
 
+// Prices that "Show only excluded" matches from the last download's names are changes: Exit asks
+// to save them, and Yes keeps them.
+TEST_F(ShrmgrTest, PricesMatchedInTheShareListsAreSavedAtExit) {
+  write_sample_store();
+  put("SNAMES.NNN", "2 6/7/95\nALPHA      1130.000000\nZULU       115.000000\n");
+  const std::string script =
+      "dialog ShareLists\n"
+      "  answer yes\n"
+      "  click 803\n"
+      "  answer no\n"
+      "  click 1\n"
+      "end\n"
+      "menu 806\n"
+      "answer yes\n"
+      "menu 104\n"
+      "expect-shown You may need to save the data.\\nSave Now?\n";
+  EXPECT_EQ(run({}, script), 0) << err_;
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  ASSERT_TRUE(alloc_store());
+  EXPECT_EQ(pbin(files::kLoadV5), 0);
+  EXPECT_EQ(np, 2);
+  EXPECT_EQ(d->dates[2], datetoi("5/7/95")) << "the day before the names file's date";
+  EXPECT_FLOAT_EQ(get_pr(0, 2), 130.0f);
+  free_store();
+  ASSERT_EQ(chdir(cwd), 0);
+}
+
 // The editing commands start the user's editor (here a stand-in that records its arguments) on
 // the sequence file and on the chosen page definition file.
 TEST_F(ShrmgrTest, EditingCommandsStartTheEditorOnTheirFile) {

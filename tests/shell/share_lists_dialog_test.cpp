@@ -243,6 +243,7 @@ TEST_F(ShareListsTest, CancelAfterChangesReloadsTheDataFile) {
 TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers) {
   store_shares({"Abbey", "BP", "Cable"});
   retrieve({{"Abbey", 11.5f}, {"Shell", 2.0f}, {"BP", 22.5f}, {"Tesco", 3.0f}});
+  bAvg = 1;
   std::vector<std::string> before, declined, after, right;
   run([&](ui::Window dlg) {
     before = items(dlg, kIdRetrievedList);
@@ -267,6 +268,8 @@ TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers)
   EXPECT_FLOAT_EQ(get_pr(0, t), 11.5f);
   EXPECT_FLOAT_EQ(get_pr(1, t), 22.5f);
   EXPECT_FLOAT_EQ(get_pr(2, t), 0.0f);
+  EXPECT_EQ(data_changed, 1) << "the matched prices are unsaved changes";
+  EXPECT_EQ(bAvg, 0) << "the averages no longer cover the prices";
 }
 
 TEST_F(ShareListsTest, AFullCalendarRefusesTheNamesDate) {
