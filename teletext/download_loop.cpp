@@ -550,7 +550,10 @@ MissingReport CheckWhatsLeft() {
   for (int s = 0; s < GrabEnd && s < kGrabSlots; ++s) {
     if (finished(s)) continue;
     const int n_loop = std::min<int>(loop[s], kMaxLoop);
-    // Sub-pages 1..loop; a change is a step between received and missing from n - 1 to n.
+    // The page's sub-pages are 1..loop (sub-page 0 is none of them, so it counts neither as
+    // missing nor as a change); a change is a step between received and missing from n - 1 to n.
+    // One change from received to missing with the last one missing means the page is shorter
+    // than the sequence says: the advice names the count that did arrive.
     int changes = 0, first_missing = 0;
     bool any_missing = false;
     for (int n = 1; n <= n_loop; ++n) {

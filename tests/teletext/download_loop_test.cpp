@@ -315,6 +315,12 @@ TEST_F(DownloadTest, TheMissingPagesAdviceFollowsTheGaps) {
        "A number of subpages are missing for page 221. You may have a weak signalPress Abort.  Then try "
        "switching off CRC checking in the Teletext menu or check Aerial connections"},
       {3, {}, "1,2,3,", "No subpages found for page 221.  Check Aerial connection"},
+      // Sub-pages missing on both sides of the one received: a gap, not a shorter page.
+      {3,
+       {2},
+       "1,3,",
+       "A number of subpages are missing for page 221. You may have a weak signalPress Abort.  Then try "
+       "switching off CRC checking in the Teletext menu or check Aerial connections"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
