@@ -19,12 +19,26 @@
 #include "store/share_store.h"
 
 // Twelve shares in slot order; sectors 0 "Banks" (slots 0-3), 1 "Oils" (4-7), 5 "Stores" (8-11);
-// one group "Favourites" holding CHARLIE and JULIET. Prices: 100 at time point 0; at time
-// point 1 ALPHA 121 (+21 %), BRAVO 120 (+20 %), CHARLIE 80 (-20 %), DELTA 79 (-21 %), the
-// others 100.
+// one group "Favourites" holding CHARLIE and JULIET. The sample store has two days, 3/7/95 and
+// 4/7/95, with prices of 100 at time point 0; at time point 1 ALPHA 121 (+21 %), BRAVO 120
+// (+20 %), CHARLIE 80 (-20 %), DELTA 79 (-21 %), the others 100. The weekday store has a year
+// of weekdays (see write_weekday_store).
 inline const char* const kSampleNames[] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA",  "ECHO", "FOXTROT",
                                            "GOLF",  "HOTEL", "INDIA",   "JULIET", "KILO", "LIMA"};
 constexpr int kSampleShares = 12;
+
+// The days of a year of weekdays: count weekdays (Monday to Friday) from Monday 2/1/95; 250
+// fill the store, 249 leave room for one more.
+inline std::vector<DayNumber> weekdays(int count = kTimePoints) {
+  std::vector<DayNumber> v;
+  for (DayNumber x = rdat(2, 1, 95); static_cast<int>(v.size()) < count; x = PreviousDay(x, 1))
+    if (weekday_of(x) < 5) v.push_back(x);
+  return v;
+}
+// The price of sample share s at weekday t of the weekday store: every share and day differ.
+inline float weekday_price(int s, int t) {
+  return 100.0f * (s + 1) + t;
+}
 
 class ShrmgrRun : public ::testing::Test {
  protected:
@@ -47,27 +61,34 @@ class ShrmgrRun : public ::testing::Test {
 
   // Writes the sample store's "SLDATA.DAT" and "alarm.dat" into the scratch folder.
   void write_sample_store() {
+    write_store({rdat(3, 7, 95), rdat(4, 7, 95)}, [](int s, int t) {
+      static const float kMoved[4] = {121.0f, 120.0f, 80.0f, 79.0f};
+      return t == 1 && s < 4 ? kMoved[s] : 100.0f;
+    });
+  }
+
+  // The sample shares over count weekdays, priced weekday_price.
+  void write_weekday_store(int count = kTimePoints) { write_store(weekdays(count), weekday_price); }
+
+  // Writes the twelve sample shares with their sectors and group, over the given days, share s
+  // priced price(s, t) at time point t.
+  template <typename Price>
+  void write_store(const std::vector<DayNumber>& days, Price price) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     ASSERT_TRUE(alloc_store());
     InitData();
-    np = 1;
-    d->dates[0] = rdat(3, 7, 95);
-    d->dates[1] = rdat(4, 7, 95);
+    np = static_cast<int16_t>(days.size() - 1);
+    for (size_t t = 0; t < days.size(); ++t) d->dates[t] = days[t];
     std::snprintf(sectors[0], kSectorNameSize, "Banks");
     std::snprintf(sectors[1], kSectorNameSize, "Oils");
     std::snprintf(sectors[5], kSectorNameSize, "Stores");
     for (int i = 0; i < kSampleShares; ++i) {
       std::snprintf(d2->shareName[i], kNameSize, "%s", kSampleNames[i]);
       d->sector[i] = static_cast<int16_t>(i < 4 ? 0 : i < 8 ? 1 : 5);
-      set_pr(i, 0, 100.0f);
-      set_pr(i, 1, 100.0f);
+      for (int t = 0; t <= np; ++t) set_pr(i, t, price(i, t));
     }
-    set_pr(0, 1, 121.0f);
-    set_pr(1, 1, 120.0f);
-    set_pr(2, 1, 80.0f);
-    set_pr(3, 1, 79.0f);
     ns = fullns = nns = kSampleShares;
     for (int i = 0; i < kSlots; ++i) {
       const int16_t v = static_cast<int16_t>(i < kSampleShares ? i : -1);
@@ -81,6 +102,22 @@ class ShrmgrRun : public ::testing::Test {
     Alarm->findSelection = 0;
     EXPECT_EQ(pout(files::kSaveV5), 0);
     EXPECT_EQ(AlarmOut(), 0);
+    free_store();
+    ASSERT_EQ(chdir(cwd), 0);
+  }
+
+  // Loads the folder's "SLDATA.DAT" and "alarm.dat" into this process's store, runs check on
+  // it, and frees it again.
+  template <typename Check>
+  void with_saved_store(Check check) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    const bool loaded = pbin(files::kLoadV5) == 0 && AlarmIn() == 0;
+    EXPECT_TRUE(loaded);
+    if (loaded) check();
     free_store();
     ASSERT_EQ(chdir(cwd), 0);
   }
