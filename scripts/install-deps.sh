@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Quotix needs to build, test and run, when any is missing.
 # Runs as root, or through sudo otherwise. Safe to run again: it installs only what is missing.
+# With --fuzz it also installs clang and its libFuzzer runtime (scripts/fuzz.sh), and only then.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core
   libfinance-qif-perl
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do
