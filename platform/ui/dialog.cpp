@@ -99,7 +99,8 @@ LParam dialog_box(const DialogTemplate& t, Window owner, WindowProc proc, LParam
   r.proc = std::move(proc);
   auto* frame = new DialogFrame(h, parent_widget);
   frame->setWindowTitle(QString::fromStdString(t.caption));
-  frame->setModal(true);
+  // Not Qt's modality, which blocks every other window of the hierarchy: the scope below blocks
+  // the owner only.
   QFont font = QApplication::font();
   if (!t.font_family.empty()) font.setFamily(QString::fromStdString(t.font_family));
   if (t.font_points > 0) font.setPointSize(t.font_points);
@@ -119,6 +120,7 @@ LParam dialog_box(const DialogTemplate& t, Window owner, WindowProc proc, LParam
     create_control(h, c.kind, c.id, c.text, dialog_units_to_pixels(h, c.rect), c.style);
 
   const QPointer<QWidget> guard = frame;
+  const ModalScope blocking(owner, frame, h);
   rec(h)->dialog_running = true;
   send_message(h, Msg::InitDialog, 0, param);
   if (WindowRec* d = rec(h); d && !d->dialog_ended) {

@@ -76,7 +76,8 @@ FileDialogResult run(Window owner, const FileDialogOptions& o, std::string& path
     const std::string start = o.initial_name.empty() ? g_last_path : o.initial_name;
     if (!g_last_path.empty()) d->setDirectory(QFileInfo(QString::fromStdString(g_last_path)).absolutePath());
     if (!start.empty()) d->selectFile(QFileInfo(QString::fromStdString(start)).fileName());
-    d->setModal(true);
+    d->setWindowModality(Qt::NonModal);
+    const detail::ModalScope blocking(owner, d);
     bool finished = false;
     QObject::connect(d, &QDialog::finished, [&finished] { finished = true; });
     d->show();

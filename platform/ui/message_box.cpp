@@ -68,8 +68,9 @@ BoxAnswer message_box(Window owner, const std::string& text, const std::string& 
   QPointer<QMessageBox> box =
       new QMessageBox(icon_of(style.icon), QString::fromStdString(caption), QString::fromStdString(text),
                       buttons_of(style.buttons), parent ? parent->window() : nullptr);
-  box->setModal(true);
   box->setAttribute(Qt::WA_DeleteOnClose, false);
+  box->setWindowModality(Qt::NonModal);  // QMessageBox makes itself modal to the application
+  const detail::ModalScope blocking(owner, box);
   bool finished = false;
   QObject::connect(box, &QMessageBox::finished, [&finished] { finished = true; });
   box->show();

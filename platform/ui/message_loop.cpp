@@ -62,12 +62,44 @@ platform::FakeClock* fake_clock() {
 
 // Watches every key press of the application: Escape for take_escape(), characters for the hook,
 // and user input as queue activity.
+// User input for a window that a modal window keeps blocked is dropped; a click brings that modal
+// window forward, as the title bar of a blocked window cannot become active.
+bool blocked_input(QWidget* w, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+      break;
+    case QEvent::Close:
+      // The window manager's close request; the program's own closing is not input.
+      if (!e->spontaneous()) return false;
+      break;
+    default:
+      return false;
+  }
+  QWidget* modal = nullptr;
+  if (!input_blocked_widget(w, &modal)) return false;
+  if (e->type() == QEvent::MouseButtonPress && modal) {
+    modal->raise();
+    modal->activateWindow();
+  }
+  if (e->type() == QEvent::Close) e->ignore();
+  return true;
+}
+
 class InputFilter : public QObject {
  public:
   InputFilter() : QObject(qApp) {}
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (o->isWidgetType() && blocked_input(static_cast<QWidget*>(o), e)) return true;
     switch (e->type()) {
       case QEvent::KeyPress: {
         if (!o->isWidgetType()) break;

@@ -67,6 +67,19 @@ void set_escape();
 // The window whose menu bar shows an open menu (0: none): the main loop sends it EnterIdle (Menu).
 void set_menu_open(Window w);
 
+// While alive, the owner's top-level window takes no user input (modal.h); a click on it brings
+// `modal` to the front. dialog is the modal dialog's handle (0 for boxes and file dialogs).
+class ModalScope {
+ public:
+  ModalScope(Window owner, QWidget* modal, Window dialog = 0);
+  ~ModalScope();
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+};
+// True when user input for the widget must be dropped; *modal (when given) is the window to bring
+// forward instead.
+bool input_blocked_widget(QWidget* w, QWidget** modal);
+
 // Queues a function for the running loop (the automation's dialog actions).
 void post_task(std::function<void()> task);
 

@@ -112,8 +112,10 @@ TEST_F(UiAutomation, AShownBoxKeepsTimersRunningAndAnswersTheButtonClicked) {
       [&](Window w, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
         if (m == Msg::EnterIdle) ++idles;
         if (m == Msg::Timer && ++ticks == 3) {
-          auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-          if (box && box->button(QMessageBox::No)) box->button(QMessageBox::No)->click();
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top);
+                box && box->isVisible() && box->button(QMessageBox::No))
+              box->button(QMessageBox::No)->click();
           ui::kill_timer(w, 1);
         }
         return 0;
