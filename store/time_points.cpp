@@ -88,3 +88,29 @@ void cut_time_points(int new_np) {
   if (d == nullptr || new_np < -1 || new_np >= np || store_is_empty()) return;
   delete_time_points(new_np + 1, np);
 }
+
+bool copy_time_points(TimePointsCopy& out) {
+  out = TimePointsCopy{};
+  if (d == nullptr || d2 == nullptr || price_row(0) == nullptr || price_row(kSlots - 1) == nullptr)
+    return false;
+  out.prices.resize(static_cast<size_t>(kSlots) * kTimePoints);
+  for (int r = 0; r < kSlots; ++r)
+    std::memcpy(&out.prices[static_cast<size_t>(r) * kTimePoints], price_row(r), kTimePoints * sizeof(float));
+  out.dates.assign(d->dates, d->dates + kTimePoints);
+  out.found.assign(d2->foundToday, d2->foundToday + kSlots);
+  out.np = np;
+  out.teletext_date = d->teletextDate;
+  out.taken = true;
+  return true;
+}
+
+void restore_time_points(const TimePointsCopy& in) {
+  if (!in.taken || d == nullptr || d2 == nullptr) return;
+  for (int r = 0; r < kSlots; ++r)
+    if (float* row = price_row(r))
+      std::memcpy(row, &in.prices[static_cast<size_t>(r) * kTimePoints], kTimePoints * sizeof(float));
+  std::memcpy(d->dates, in.dates.data(), kTimePoints * sizeof(d->dates[0]));
+  std::memcpy(d2->foundToday, in.found.data(), kSlots * sizeof(d2->foundToday[0]));
+  np = in.np;
+  d->teletextDate = in.teletext_date;
+}

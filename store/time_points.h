@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "store/dates.h"
 
@@ -46,6 +47,22 @@ int drop_oldest_time_point();
 // Lowers np to new_np (0..np), clearing the dates and all rows of the dropped columns (an aborted
 // download, pruning). A new_np of -1 empties the store. Does nothing for other values.
 void cut_time_points(int new_np);
+
+// A copy of everything a download may change in the store: every row of every column, the dates,
+// np, the found flags and the broadcast date. An aborted download puts it back, so that the store
+// is exactly as before, also the column it gave up for today's data and the prices it overwrote.
+struct TimePointsCopy {
+  bool taken = false;
+  int16_t np = 0;
+  std::vector<float> prices;  // rows 0..2499, 250 time points each
+  std::vector<uint16_t> dates;
+  std::vector<int16_t> found;
+  uint16_t teletext_date = 0;
+};
+// False (and an empty copy) while the store is not allocated.
+bool copy_time_points(TimePointsCopy& out);
+// Restores a copy taken by copy_time_points; nothing for an empty one.
+void restore_time_points(const TimePointsCopy& in);
 
 // True when the store has no time point (np 0 and dates[0] 0).
 bool store_is_empty();

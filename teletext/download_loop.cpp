@@ -77,6 +77,35 @@ void restart_slots() {
   status(text.c_str());
 }
 
+// What one download leaves behind must not steer the next: its counters, flags, slots, the
+// channel of the last header read and the state of its views. (crc_fcnt, a count the caller may
+// report, is cleared at the start only.)
+void reset_download_values() {
+  bCh = bBreak = bFixit = 0;
+  for (int s = 0; s < kGrabSlots; ++s) {
+    slot_done[s] = loop[s] = lastsub[s] = slot_result[s] = 0;
+    Ref[s] = kRefColumns;
+    std::memset(bSubCodes[s], 0, sizeof bSubCodes[s]);
+  }
+  NoAerialCnt = 0;
+  subpag = -1;
+  OldTl[0] = '\0';
+  GrabEnd = 0;
+  TopCnt = 0;
+  CurrentGrab[0] = CurrentGrab[1] = 0;
+  lastchan = 0;
+  view_open = false;
+  missing_open = false;
+}
+
+// The end of every download: its instances close, so that no request of theirs holds a circuit
+// or hands an old page to the next download's instances.
+void release_download() {
+  fini_teletext();
+  hGrabTop = 0;
+  reset_download_values();
+}
+
 void clear_slot_counts() {
   for (int s = 0; s < kGrabSlots; ++s) slot_done[s] = loop[s] = lastsub[s] = 0;
 }
@@ -222,16 +251,6 @@ void run_headless() {
   }
 }
 
-// Removes the time points whose dates were not in the store before the download.
-void remove_added_time_points(const std::vector<DayNumber>& before) {
-  if (d == nullptr || !np_in_range()) return;
-  for (int t = np; t >= 0; --t) {
-    const DayNumber date = d->dates[t];
-    if (date == 0) continue;
-    if (std::find(before.begin(), before.end(), date) == before.end()) delete_time_point(t);
-  }
-}
-
 }  // namespace
 
 bool download_running() {
@@ -277,6 +296,16 @@ void read_tdata() {
   download_end_reason = DownloadEnd::kNone;
   CheckSeq();
   const bool prices = price_download() && !bNameOnly;
+  // What the store held before: an aborted price download and a names-only one put it back.
+  TimePointsCopy before;
+  if (price_download()) copy_time_points(before);
+  auto finish = [&before] {
+    fini_teletext();
+    hGrabTop = 0;
+    running = false;
+    const bool aborted = state_code() == static_cast<int>(PumpState::kAborted);
+    if (price_download() && (bNameOnly || aborted)) restore_time_points(before);
+  };
   if (price_download() && !bNameOnly && d2 != nullptr) {
     for (int s = 0; s < kSlots; ++s) d2->foundToday[s] = 0;
   }
@@ -286,6 +315,7 @@ void read_tdata() {
       tt_alert(kTooManyDatesText);
       download_end_reason = DownloadEnd::kStoreFull;
       State = static_cast<int16_t>(PumpState::kAborted);
+      finish();
       return;
     }
     if (np + room_needed > kMaxNp && bAuto) {
@@ -302,40 +332,25 @@ void read_tdata() {
     download_end_reason = DownloadEnd::kNoAdapter;
     bTdem = 1;
     State = static_cast<int16_t>(PumpState::kAborted);
+    finish();
     return;
   }
-  if (!check_tdate()) return;
-
-  std::vector<DayNumber> before;
-  if (d != nullptr && np_in_range() && !store_is_empty()) before.assign(d->dates, d->dates + np + 1);
-
+  if (!check_tdate()) {
+    finish();
+    return;
+  }
   if (download_ui.run_dialog)
     download_ui.run_dialog();
   else
     run_headless();
-  running = false;
-
-  // Nothing of a names-only download stays in the store; an aborted price download leaves the
-  // store as it found it, apart from the time point given up for today's data.
-  const bool aborted = state_code() == static_cast<int>(PumpState::kAborted);
-  if (price_download() && (bNameOnly || aborted)) remove_added_time_points(before);
+  finish();
 }
 
 void download_dialog_start(DialogHandle dialog) {
-  bCh = bBreak = bFixit = 0;
-  for (int s = 0; s < kGrabSlots; ++s) {
-    slot_done[s] = loop[s] = lastsub[s] = 0;
-    std::memset(bSubCodes[s], 0, sizeof bSubCodes[s]);
-  }
-  NoAerialCnt = 0;
-  subpag = -1;
-  OldTl[0] = '\0';
+  reset_download_values();
+  crc_fcnt = 0;
   alloc_Tbuf();
   ShareCnt = 0;
-  crc_fcnt = 0;
-  GrabEnd = 0;
-  TopCnt = 0;
-  view_open = false;
   State = static_cast<int16_t>(PumpState::kDownload);
   hDlg_Top = dialog;
   running = true;
@@ -344,11 +359,12 @@ void download_dialog_start(DialogHandle dialog) {
   seq_file = std::fopen("SHARES.SEQ", "r");
   bResults = 0;
   if (seq_file == nullptr) {
-    tt_alert("Cannot find SHARES.SEQ");
     download_end_reason = DownloadEnd::kNoSequence;
-    // Nothing was fetched: the dialog closes without touching the T-name file.
+    // Nothing was fetched: the dialog closes without touching the T-name file. No step may run
+    // while the message shows.
     running = false;
     State = 0;
+    tt_alert("Cannot find SHARES.SEQ");
     close_download_dialog();
     return;
   }
@@ -529,6 +545,7 @@ void download_end() {
     if (download_ui.close_results_view) download_ui.close_results_view();
   }
   close_views();
+  release_download();
   close_download_dialog();
 }
 
@@ -541,6 +558,7 @@ void download_cancel() {
   close_sequence();
   if (!price_download() && download_ui.close_results_view) download_ui.close_results_view();
   set_timer(kIdleTimerMs);
+  release_download();
   close_download_dialog();
 }
 

@@ -190,6 +190,28 @@ TEST_F(DownloadTest, AnAbortRemovesOnlyTheTimePointsItAdded) {
   EXPECT_FLOAT_EQ(get_pr(0, 2), 0);
 }
 
+TEST_F(DownloadTest, CancelAfterOverwritingTodayPutsTheDayBack) {
+  // A Teletext 2000 + 400 load already ran today: Monday's and today's columns are there, with
+  // a price typed by hand among today's.
+  set_dates({"28/4/95", "1/5/95", "2/5/95"});
+  set_pr(0, 1, 350);
+  set_pr(0, 2, 355);
+  set_pr(1, 2, 12.5f);
+  d2->foundToday[1] = 1;
+  answer_yes = true;
+  cancel_after_steps(400);
+  air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+  run(LoadKind::k2000And400, "*2\n1,221,1\n*4\n1,222,1\n");
+  ASSERT_EQ(questions, std::vector<std::string>{"Overwriting data for today \nContinue?"});
+  EXPECT_EQ(State, 999);
+  ASSERT_EQ(np, 2);
+  EXPECT_EQ(d->dates[2], datetoi("2/5/95"));
+  EXPECT_FLOAT_EQ(get_pr(0, 1), 350) << "Monday's price, captured again, is as before";
+  EXPECT_FLOAT_EQ(get_pr(0, 2), 355);
+  EXPECT_FLOAT_EQ(get_pr(1, 2), 12.5f);
+  EXPECT_EQ(d2->foundToday[1], 1);
+}
+
 TEST_F(DownloadTest, FailedStartsLeaveEveryTimePoint) {
   struct Case {
     const char* name;
