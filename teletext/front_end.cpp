@@ -66,6 +66,9 @@ bool adapter_lost() {
 
 TtxHandle init_teletext() {
   bDone4 = 0;
+  // A set left open (a download that ended without closing it) would keep its requests, which
+  // the library serves first and copies to new instances asking for the same page.
+  fini_teletext();
   if (!CheckInf()) return 0;
   if (open_set() == 0) return 0;
   TopLine[0] = TopLine[1] = TopLine[2] = ' ';
@@ -113,6 +116,12 @@ int process_tl(DialogHandle dialog) {
   TopLine[0] = TopLine[1] = ' ';
   int answer = bound() ? ttx.READHEADER(hGrab[0], reinterpret_cast<uint8_t*>(TopLine + 2)) : 0;
   TopLine[40] = '\0';
+  // The header comes as broadcast, with its odd parity bit: bit 7 is not part of the character.
+  // Control codes (also a parity-marked 0) and the block character 0x7F show as spaces.
+  for (int i = 2; i < 40; ++i) {
+    const int c = TopLine[i] & 0x7F;
+    TopLine[i] = static_cast<char>(c < 0x20 || c == 0x7F ? ' ' : c);
+  }
   clean_line(TopLine);
   disp_topline(dialog, TopLine);
   if (std::strcmp(TopLine, OldTl) == 0)

@@ -61,6 +61,13 @@ TEST_F(FrontEndTest, OpensAFullSetAndTidiesTheShareNames) {
   EXPECT_EQ(bDone4, 1);
 }
 
+TEST_F(FrontEndTest, OpeningASetClosesTheOneLeftOpen) {
+  EXPECT_EQ(init_teletext(), 1);
+  EXPECT_EQ(init_teletext(), 5);
+  EXPECT_EQ(FakeGrabber::get().closed, (std::vector<TtxHandle>{1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<TtxHandle>(hGrab, hGrab + 4), (std::vector<TtxHandle>{5, 6, 7, 8}));
+}
+
 TEST_F(FrontEndTest, AFailedOpenLeavesNoInstanceOpen) {
   struct Case {
     const char* name;
@@ -115,7 +122,16 @@ TEST_F(FrontEndTest, RequestsShowWhereTheyGo) {
   }
 }
 
+// A text as broadcast: bit 7 set where it makes the number of one bits odd.
+std::string with_odd_parity(const std::string& text) {
+  std::string out = text;
+  for (char& c : out)
+    if (__builtin_popcount(static_cast<unsigned char>(c) & 0x7F) % 2 == 0) c = static_cast<char>(c | 0x80);
+  return out;
+}
+
 TEST_F(FrontEndTest, AnUnchangedHeaderCountsAsNoAerial) {
+  const std::string aired = with_odd_parity("FOURTEXT 451  Thu 24 Dec 19:12:30");
   struct Step {
     const char* header;  // nullptr: the library answers 0
     int no_aerial;
@@ -130,6 +146,7 @@ TEST_F(FrontEndTest, AnUnchangedHeaderCountsAsNoAerial) {
        "QXTEXT\x87"
        "221\xff",
        0, "   QXTEXT 221 "},
+      {aired.c_str(), 0, "  FOURTEXT 451  Thu 24 Dec 19:12:30"},
   };
   hGrab[0] = 1;
   NoAerialCnt = 7;
