@@ -82,7 +82,9 @@ int PAGEREADY(TtxHandle instance) {
 int READHEADER(TtxHandle instance, uint8_t* buffer) {
   Entry e;
   Instance* in = find_instance(instance);
-  if (!in || !buffer || g_ttx.stopped || g_ttx.busy || g_ttx.settle_set) return 0;
+  if (!in || !buffer || g_ttx.stopped || g_ttx.busy) return 0;
+  // A client that only reads headers still sees the settle end on time.
+  if (g_ttx.settle_set && !end_settle_if_due()) return 0;
   if (in->channel != g_ttx.current_channel) return 0;
   uint8_t* h = g_ttx.header;
   if (!link().LinkReadRow(0, 0, h)) return 0;

@@ -252,6 +252,15 @@ void tune(int channel) {
   for (int k = 0; k < kCircuits; ++k) link().LinkArm(k);
 }
 
+bool end_settle_if_due() {
+  TtxState& g = g_ttx;
+  if (!g.settle_set || !passed(g.settle_deadline)) return false;
+  link().LinkSettled();
+  g.settle_set = false;
+  for (int k = 0; k < kCircuits; ++k) link().LinkArm(k);
+  return true;
+}
+
 void run_scheduler() {
   TtxState& g = g_ttx;
   if (!any_circuit_free()) return;
@@ -290,10 +299,7 @@ void acquisition_step() {
   TtxState& g = g_ttx;
   if (!any_circuit_assigned()) run_scheduler();
   if (g.settle_set) {
-    if (!passed(g.settle_deadline)) return;
-    link().LinkSettled();
-    g.settle_set = false;
-    for (int k = 0; k < kCircuits; ++k) link().LinkArm(k);
+    end_settle_if_due();
     return;
   }
   bool changed = false;

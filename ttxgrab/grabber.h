@@ -38,6 +38,10 @@ bool release_circuit(const Instance* in);
 // Priority 10: copies a page another instance already holds.
 void copy_on_request(Instance* in);
 void tune(int channel);
+// Ends the tuner's settle time once its 800 ms are over: calms the tuner and arms the four
+// circuits. True when it ended in this call; the settle runs on the library's own clock, so
+// any call that finds it over ends it (the acquisition step and the header read).
+bool end_settle_if_due();
 void sync_status_words();
 
 // Test support: restores the state of a freshly loaded library; a link used instead of the

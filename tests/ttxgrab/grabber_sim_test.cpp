@@ -104,5 +104,33 @@ TEST_F(GrabberOnSimulatedCard, PriceIndexPageArrivesWithAMatchingCheckWord) {
   CLOSETTXGRABBER(b);
 }
 
+// A client that reads only headers while the tuner settles (as the download polls) sees the
+// settle end on time even though every read fails: nothing is on air on channel 2, so no
+// header ever has a clock.
+TEST_F(GrabberOnSimulatedCard, SettleEndsAfter800MsThoughEveryHeaderReadFails) {
+  TtxHandle a = OPENTTXGRABBER();
+  ASSERT_NE(a, 0);
+  const uint32_t tuned = platform::now_ms();
+  SETPAGENO(a, 2, 100, -1, 10);
+  adapter_.bus().clear_log();
+  uint32_t settled_after = 0;
+  uint8_t top[40];
+  for (int i = 0; i < 300 && settled_after == 0; ++i) {
+    EXPECT_EQ(READHEADER(a, top), 0);
+    if (adapter_.bus().log_text().find("{C2 8E}") != std::string::npos)
+      settled_after = platform::now_ms() - tuned;
+    clock_->advance(10);
+  }
+  ASSERT_GE(settled_after, 800u);
+  EXPECT_LE(settled_after, 810u) << "the PLL tuner is calmed when the 800 ms are over";
+  // Then the four circuits are armed for the requested page.
+  const std::string log = adapter_.bus().log_text();
+  const std::string after = log.substr(log.find("{C2 8E}"));
+  for (const char* arm :
+       {"{22 08 00 19 08 10}", "{22 08 01 19 08 10}", "{22 08 02 19 08 10}", "{22 08 03 19 08 10}"})
+    EXPECT_NE(after.find(arm), std::string::npos) << arm;
+  CLOSETTXGRABBER(a);
+}
+
 }  // namespace
 }  // namespace ttxgrab_test
