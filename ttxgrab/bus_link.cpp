@@ -6,6 +6,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/port_io.h"
 #include "ttxgrab/check_word.h"
+#include "ttxgrab/messages.h"
 
 namespace ttxgrab {
 namespace {
@@ -292,7 +293,10 @@ int BusLink::LinkReadRow(int chapter, int row, uint8_t* buffer) {
 }
 
 uint16_t BusLink::LinkReadPage(int k, uint8_t* buffer) {
-  for (int r = 0; r < kPageRows; ++r) LinkReadRow(k, r, buffer + r * kRowBytes);
+  for (int r = 0; r < kPageRows; ++r) {
+    LinkReadRow(k, r, buffer + r * kRowBytes);
+    let_others_run();
+  }
   return check_;
 }
 

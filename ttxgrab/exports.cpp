@@ -88,6 +88,9 @@ int READHEADER(TtxHandle instance, uint8_t* buffer) {
   if (in->channel != g_ttx.current_channel) return 0;
   uint8_t* h = g_ttx.header;
   if (!link().LinkReadRow(0, 0, h)) return 0;
+  // Looked up again: the host's yield hook may have closed it during the read.
+  in = find_instance(instance);
+  if (!in) return 0;
   if (h[37] == ' ' && h[38] == ' ') return 0;  // no clock: no signal
   if (in->has_page) {
     std::memcpy(buffer + 30, h + 32, 8);
@@ -159,12 +162,14 @@ void CLEARINSTANCE(int instance_number) {
 
 void STOPDLL(void) {
   Entry e;
+  if (g_ttx.yielding) return;  // the adapter is in the middle of a reply
   if (g_ttx.link) g_ttx.link->close();
   g_ttx.stopped = true;
 }
 
 int RESTARTDLL(void) {
   Entry e;
+  if (g_ttx.yielding) return 0;
   g_ttx.stopped = false;
   int read = read_configuration();
   for (Circuit& c : g_ttx.circuits) c = Circuit{};
@@ -175,7 +180,7 @@ int RESTARTDLL(void) {
 
 int READNVR(int address) {
   Entry e;
-  if (g_ttx.stopped) return 0;
+  if (g_ttx.stopped || g_ttx.yielding) return 0;
   return link().LinkReadNvr(address & 0xFF);
 }
 
@@ -197,6 +202,11 @@ void ttxgrab_set_message_hook(TtxMessageHook hook, void* context) {
 int ttxgrab_link_lost(void) {
   Entry e;
   return g_ttx.link == &g_ttx.serial && g_ttx.serial.lost() ? 1 : 0;
+}
+
+void ttxgrab_set_yield_hook(TtxYieldHook hook, void* context) {
+  Entry e;
+  set_yield_hook(hook, context);
 }
 
 void ttxgrab_set_port_reader(TtxPortReadHook read, void* context) {

@@ -378,6 +378,8 @@ void reset_state() {
   AdapterLink* keep_test_link = g.test_link;
   TtxMessageHook hook = g.message_hook;
   void* context = g.message_context;
+  TtxYieldHook yield = g.yield_hook;
+  void* yield_context = g.yield_context;
   std::memset(g.record, 0, sizeof g.record);
   g.config_read = g.config_loaded = false;
   g.probe_result = 1;
@@ -396,6 +398,10 @@ void reset_state() {
   g.test_link = keep_test_link;
   g.message_hook = hook;
   g.message_context = context;
+  g.yield_hook = yield;
+  g.yield_context = yield_context;
+  g.yielding = false;
+  g.last_yield_ms = 0;
   sync_status_words();
 }
 

@@ -1,8 +1,10 @@
-// Message boxes and the beep: the host's hook when one is set, else a line on standard error.
+// Message boxes and the beep: the host's hook when one is set, else a line on standard error;
+// the host's yield hook during waits for the adapter.
 #include "ttxgrab/messages.h"
 
 #include <cstdio>
 
+#include "platform/sys/clock.h"
 #include "ttxgrab/state.h"
 
 namespace ttxgrab {
@@ -33,6 +35,26 @@ void beep() {
 void set_message_hook(TtxMessageHook hook, void* context) {
   g_ttx.message_hook = hook;
   g_ttx.message_context = context;
+}
+
+void let_others_run() {
+  TtxState& g = g_ttx;
+  if (!g.yield_hook || g.yielding) return;
+  const uint32_t now = platform::now_ms();
+  if (now - g.last_yield_ms < kYieldEveryMs) return;
+  // The host may call back in: marked busy, the adapter is left alone until the wait is over.
+  g.yielding = true;
+  const bool was_busy = g.busy;
+  g.busy = true;
+  g.yield_hook(g.yield_context);
+  g.busy = was_busy;
+  g.yielding = false;
+  g.last_yield_ms = platform::now_ms();
+}
+
+void set_yield_hook(TtxYieldHook hook, void* context) {
+  g_ttx.yield_hook = hook;
+  g_ttx.yield_context = context;
 }
 
 }  // namespace ttxgrab

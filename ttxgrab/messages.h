@@ -1,6 +1,8 @@
 // The library's message boxes and beep, routed to the host's hook (standard error by default).
 #pragma once
 
+#include <cstdint>
+
 #include "ttxgrab/ttxgrab.h"
 
 namespace ttxgrab {
@@ -14,5 +16,12 @@ void show_error(const char* text);
 void beep();
 
 void set_message_hook(TtxMessageHook hook, void* context);
+
+// How often a wait for the adapter lets the host run (the promise to the host is 20 ms).
+constexpr uint32_t kYieldEveryMs = 10;
+// Calls the host's yield hook when kYieldEveryMs have passed since it last ran. Re-entry is
+// refused: a wait inside the hook does not call it again.
+void let_others_run();
+void set_yield_hook(TtxYieldHook hook, void* context);
 
 }  // namespace ttxgrab

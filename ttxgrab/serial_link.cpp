@@ -98,13 +98,15 @@ bool SerialLink::receive(uint8_t* buffer, size_t n) {
   const uint32_t start = platform::now_ms();
   unsigned errors = platform::kSerialOk;
   // Wait for the whole reply; the wait goes through the platform clock so that a fake clock
-  // runs the 5000 ms out at once. A hang-up or device error ends the wait early.
+  // runs the 5000 ms out at once. A hang-up or device error ends the wait early. The host runs
+  // meanwhile (a page's reply takes about a second).
   for (;;) {
     size_t waiting = port_.bytes_waiting();
     errors |= port_.error_state();
     if (waiting >= n) break;
     if (errors & (platform::kSerialIoError | platform::kSerialClosed)) break;
     if (static_cast<uint32_t>(platform::now_ms() - start) >= kReplyTimeoutMs) break;
+    let_others_run();
     platform::sleep_ms(1);
   }
   size_t got = port_.read(buffer, n);

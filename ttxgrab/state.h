@@ -74,7 +74,7 @@ struct TtxState {
   uint32_t settle_deadline = 0;
   int16_t status_words[5] = {};  // assigned pages of circuits 0-3, then the current channel
   bool stopped = false;
-  bool busy = false;  // an acquisition step is running (guards re-entry)
+  bool busy = false;  // an acquisition step or the yield hook is running (guards re-entry)
 
   bool instance_numbers[kInstanceNumbers] = {};
   Instance instances[kMaxInstances];
@@ -95,6 +95,10 @@ struct TtxState {
   // Host hooks.
   TtxMessageHook message_hook = nullptr;
   void* message_context = nullptr;
+  TtxYieldHook yield_hook = nullptr;
+  void* yield_context = nullptr;
+  bool yielding = false;       // the yield hook is running
+  uint32_t last_yield_ms = 0;  // when it last returned
   HookCard card;
 };
 

@@ -75,6 +75,15 @@ void ttxgrab_set_message_hook(TtxMessageHook hook, void* context);
  * the next OPENTTXGRABBER probes again. */
 int ttxgrab_link_lost(void);
 
+/* Lets the host run while the library waits for the adapter: during a serial reply (a page
+ * takes about a second at 9600 baud) and between the rows of a bus page read, the hook is
+ * called at least every 20 ms, so that a window can repaint and see its keys. While the hook
+ * runs, the exports that would use the adapter answer 0 or do nothing (PAGEREADY, READHEADER,
+ * READNVR, STOPDLL, RESTARTDLL, and the scheduling of new requests); the others work. NULL
+ * removes the hook. */
+typedef void (*TtxYieldHook)(void* context);
+void ttxgrab_set_yield_hook(TtxYieldHook hook, void* context);
+
 /* Reads one I/O port of a simulated bus card: bit 7 of a read of base + 3 is the data line. */
 typedef uint8_t (*TtxPortReadHook)(void* context, uint16_t port);
 /* Installs a simulated bus card for the library (NULL removes it); without one the bus link

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class FakeLink final : public ttxgrab::AdapterLink {
   uint8_t links_row[4][40];   // row 16 of chapter k + 4
   uint8_t prompt_row[4][40];  // row 20 of chapter k + 4
   uint8_t header[40];         // row 0 of chapter 0
+  // Runs in the middle of each request and page read, where a real link waits for the
+  // adapter's reply.
+  std::function<void()> during_wait;
 
   FakeLink() {
     for (auto& r : links_row) std::memset(r, ' ', 40);
@@ -66,6 +70,7 @@ class FakeLink final : public ttxgrab::AdapterLink {
   int LinkHold(int k) override { return log("hold", k); }
   int LinkRequest(int k, const uint8_t s[ttxgrab::kSpecBytes]) override {
     requested[k] = s[0] * 100 + s[1] * 10 + s[2];
+    if (during_wait) during_wait();
     ops.push_back("request " + std::to_string(k) + " " + std::to_string(requested[k]));
     return 1;
   }
@@ -81,6 +86,7 @@ class FakeLink final : public ttxgrab::AdapterLink {
   }
   uint16_t LinkReadPage(int k, uint8_t* buffer) override {
     log("readpage", k);
+    if (during_wait) during_wait();
     page_text(requested[k], buffer, 26);
     return static_cast<uint16_t>(0x1000 + requested[k]);
   }

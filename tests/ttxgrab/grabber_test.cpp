@@ -1,6 +1,7 @@
 // The grabber's scheduling, acquisition, delivery and exports, over a scripted adapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "fake_link.h"
 #include "grabber_fixture.h"
 #include "sim/teletext_coding.h"
+#include "ttxgrab/messages.h"
 
 namespace ttxgrab_test {
 namespace {
@@ -420,6 +422,49 @@ TEST_F(GrabberTest, StopLeavesTheAdapterAloneAndRestartResumes) {
   EXPECT_EQ(RESTARTDLL(), 0);
   EXPECT_EQ(fake_.probes, 2);
   EXPECT_NE(OPENTTXGRABBER(), 0) << "the earlier record stays in force";
+}
+
+// The host's yield hook runs while the library waits for a reply, in a request (inside
+// SETPAGENO) and in a page read (inside PAGEREADY): what the host calls back must not touch
+// the adapter in the middle of the reply, and what it asks for is scheduled afterwards.
+TEST_F(GrabberTest, YieldHookLeavesTheAdapterAloneUntilTheReplyEnds) {
+  TtxHandle a = open(), b = open();
+  struct Inside {
+    TtxHandle a, b;
+    FakeLink* fake;
+    int calls = 0;
+    size_t ops_added = 0;
+    int answers = 0;  // of PAGEREADY, READHEADER and READNVR, all inside the hook
+  } inside{a, b, &fake_};
+  ttxgrab_set_yield_hook(
+      [](void* ctx) {
+        auto* in = static_cast<Inside*>(ctx);
+        ++in->calls;
+        const size_t before = in->fake->ops.size();
+        uint8_t buf[40];
+        in->answers += PAGEREADY(in->a) + READHEADER(in->a, buf) + READNVR(1);
+        if (in->calls == 2) SETPAGENO(in->b, 1, 101, -1, 10);
+        STOPDLL();
+        in->ops_added += in->fake->ops.size() - before;
+      },
+      &inside);
+  fake_.during_wait = [] { ttxgrab::let_others_run(); };
+
+  SETPAGENO(a, 1, 100, -1, 10);
+  EXPECT_EQ(inside.calls, 1) << "during the request";
+  settle(a);
+  ASSERT_EQ(arrive(0, a), 1) << "the capture finished after the hook";
+  EXPECT_EQ(inside.calls, 2) << "during the page read";
+  fake_.during_wait = nullptr;
+  ttxgrab_set_yield_hook(nullptr, nullptr);
+
+  EXPECT_EQ(inside.answers, 0);
+  EXPECT_EQ(inside.ops_added, 0u) << "no adapter traffic inside the hook";
+  EXPECT_FALSE(ttxgrab::g_ttx.stopped) << "STOPDLL is refused in the middle of a reply";
+  EXPECT_EQ(page_of(a).substr(0, 960), expected_page(100));
+  const int16_t* status = GETDLLDATA();
+  EXPECT_EQ(std::count(status, status + 4, 101), 1)
+      << "the request made in the hook is scheduled after the step";
 }
 
 TEST(GrabberExports, WepAnswersOneForNormalExits) {

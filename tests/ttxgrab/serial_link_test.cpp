@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -32,13 +33,16 @@ class Peer {
     return fcntl(pty_.master_fd(), F_SETFL, fl | O_NONBLOCK) == 0;
   }
   const std::string& path() const { return pty_.slave_path(); }
-  // Replies once `after` bytes have come; hangs up instead when hang_up is set.
-  void expect(size_t after, Bytes reply, bool hang_up = false) {
+  // Replies once `after` bytes have come; hangs up instead when hang_up is set. With
+  // ms_per_byte the reply goes out paced on the clock, as a UART sends it.
+  void expect(size_t after, Bytes reply, bool hang_up = false, double ms_per_byte = 0) {
     received.clear();
     after_ = after;
     reply_ = std::move(reply);
     hang_up_ = hang_up;
     armed_ = true;
+    ms_per_byte_ = ms_per_byte;
+    sent_ = 0;
   }
   void hang_up_now() { pty_.close(); }
   // Answers every command with zero bytes of its reply length, as an idle adapter would.
@@ -58,21 +62,25 @@ class Peer {
       answer_commands();
       return;
     }
+    if (paced_) {
+      send_due();
+      return;
+    }
     if (!armed_ || received.size() < after_) return;
     armed_ = false;
+    if (ms_per_byte_ > 0) {
+      paced_ = true;
+      paced_from_ = platform::now_ms();
+      send_due();
+      return;
+    }
     if (hang_up_) {
       pty_.close();
       return;
     }
     if (reply_.empty()) return;
     ASSERT_EQ(write(pty_.master_fd(), reply_.data(), reply_.size()), static_cast<ssize_t>(reply_.size()));
-    // Wait for the kernel to move the reply to the library's side, so that the fake clock
-    // cannot run out first.
-    for (long i = 0; i < 50000000 && watched_fd() >= 0; ++i) {
-      int waiting = 0;
-      if (ioctl(watched_fd(), FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(reply_.size())) break;
-      sched_yield();
-    }
+    crossed(reply_.size());
   }
 
   Bytes received;
@@ -90,12 +98,31 @@ class Peer {
       size_t len = c == 0x85 ? 40 : c == 0x86 ? 962 : c == 0x8A ? 2 : 1;
       reply_.assign(len, 0);
       ASSERT_EQ(write(pty_.master_fd(), reply_.data(), len), static_cast<ssize_t>(len));
-      for (long i = 0; i < 50000000 && watched_fd() >= 0; ++i) {
-        int waiting = 0;
-        if (ioctl(watched_fd(), FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(len)) break;
-        sched_yield();
-      }
+      crossed(len);
     }
+  }
+
+  // Waits for the kernel to move `n` bytes to the library's side, so that the fake clock
+  // cannot run out first.
+  void crossed(size_t n) {
+    for (long i = 0; i < 50000000 && watched_fd() >= 0; ++i) {
+      int waiting = 0;
+      if (ioctl(watched_fd(), FIONREAD, &waiting) != 0 || waiting >= static_cast<int>(n)) break;
+      sched_yield();
+    }
+  }
+
+  // The bytes of a paced reply whose time has come.
+  void send_due() {
+    const double elapsed = static_cast<double>(platform::now_ms() - paced_from_);
+    size_t due = std::min(reply_.size(), static_cast<size_t>(elapsed / ms_per_byte_) + 1);
+    if (due > sent_) {
+      ASSERT_EQ(write(pty_.master_fd(), reply_.data() + sent_, due - sent_),
+                static_cast<ssize_t>(due - sent_));
+      sent_ = due;
+      crossed(sent_);  // the library reads nothing before the whole reply is there
+    }
+    if (sent_ == reply_.size()) paced_ = false;
   }
 
   platform::PseudoTerminal pty_;
@@ -105,6 +132,10 @@ class Peer {
   Bytes reply_;
   bool hang_up_ = false;
   bool armed_ = false;
+  double ms_per_byte_ = 0;
+  bool paced_ = false;  // a paced reply is going out
+  uint32_t paced_from_ = 0;
+  size_t sent_ = 0;
 };
 
 // A fake clock whose waits let the peer answer.
@@ -231,6 +262,30 @@ TEST_F(SerialLinkTest, RowAndPageReplies) {
   EXPECT_EQ(peer_.received, (Bytes{0x86, 0x03}));
   EXPECT_EQ(Bytes(buffer, buffer + 960), Bytes(page.begin(), page.begin() + 960));
   EXPECT_EQ(buffer[960], 0xEE) << "rows 24 and 25 are not sent";
+}
+
+// A page's reply takes about a second at 9600 baud: the host's yield hook runs throughout,
+// never more than 20 ms apart, and the page arrives intact.
+TEST_F(SerialLinkTest, YieldHookRunsThroughAPacedPageReply) {
+  Bytes page(962);
+  for (size_t i = 0; i < page.size(); ++i) page[i] = static_cast<uint8_t>(i * 13);
+  std::vector<uint32_t> calls;
+  ttxgrab_set_yield_hook(
+      [](void* ctx) { static_cast<std::vector<uint32_t>*>(ctx)->push_back(platform::now_ms()); }, &calls);
+  peer_.expect(2, page, false, 10000.0 / 9600);
+  uint8_t buffer[1040];
+  const uint32_t t0 = platform::now_ms();
+  EXPECT_EQ(link_.LinkReadPage(1, buffer), page[960] * 256 + page[961]);
+  const uint32_t t1 = platform::now_ms();
+  ttxgrab_set_yield_hook(nullptr, nullptr);
+  EXPECT_EQ(Bytes(buffer, buffer + 960), Bytes(page.begin(), page.begin() + 960));
+  EXPECT_GE(t1 - t0, 1000u) << "paced at 9600 baud";
+  ASSERT_FALSE(calls.empty());
+  uint32_t longest = calls.front() - t0;
+  for (size_t i = 1; i < calls.size(); ++i) longest = std::max(longest, calls[i] - calls[i - 1]);
+  longest = std::max(longest, t1 - calls.back());
+  EXPECT_LE(longest, 20u);
+  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(SerialLinkTest, NoReplyFailsAfterFiveSecondsWithABeep) {
