@@ -70,7 +70,10 @@ void restart_slots() {
   CurrentGrab[1] = 0;  // the next poll refreshes the header on the new instances
   std::string text = "Searching for Pages ";
   for (int s = 0; s < GrabEnd; ++s) {
-    if (finished(s)) continue;
+    if (finished(s)) {
+      close_slot(s);
+      continue;
+    }
     req_telepage(hGrab[s], chans[s], pag[s], Ref[s] != kRefColumns ? subpag : -1);
     text += std::to_string(pag[s]) + " ";
   }
@@ -181,7 +184,8 @@ Next handle_result(int s, int r) {
     return Next::kSlot;
   }
   if (bIgnore && r == 0 && loop[s] > 1) {
-    restart_slots();
+    // The slot's instance still asks for its page, so the library takes the next sub-page
+    // by itself; asking again for every page would drop what the other circuits have found.
     std::snprintf(text, sizeof text, "P.%d/0 Ignored", page_no);
     status(text);
     return Next::kSlot;
@@ -500,11 +504,18 @@ void download_poll() {
     return;
   }
   for (int s = 0; s < GrabEnd; ++s) {
-    if (finished(s)) continue;
+    // A complete slot's page is not captured again: its instance closes until the group ends.
+    if (finished(s)) {
+      close_slot(s);
+      continue;
+    }
     const int r = Get_Topline(hDlg_Top, hGrab[s], s);
     slot_result[s] = static_cast<int16_t>(r);
     if (!running) return;
-    if (handle_result(s, r) == Next::kStopPoll || !running) return;
+    const Next next = handle_result(s, r);
+    if (!running) return;
+    if (finished(s)) close_slot(s);
+    if (next == Next::kStopPoll) return;
   }
   for (int s = 0; s < GrabEnd; ++s)
     if (!finished(s)) return;

@@ -92,6 +92,19 @@ void Close3Channs() {
   for (int i = 1; i < 4; ++i) close_handle(hGrab[i]);
 }
 
+void close_slot(int slot) {
+  if (slot < 0 || slot >= 4 || hGrab[slot] == 0) return;
+  const bool top = hGrab[slot] == hGrabTop;
+  close_handle(hGrab[slot]);
+  if (top) hGrabTop = top_line_handle();
+}
+
+TtxHandle top_line_handle() {
+  for (TtxHandle h : hGrab)
+    if (h != 0) return h;
+  return 0;
+}
+
 void req_telepage(TtxHandle handle, int channel, int page, int subpage) {
   if (bound()) ttx.SETPAGENO(handle, channel, page, subpage, kRequestPriority);
   char text[80];
@@ -114,7 +127,7 @@ uint16_t GetPage(TtxHandle handle) {
 
 int process_tl(DialogHandle dialog) {
   TopLine[0] = TopLine[1] = ' ';
-  int answer = bound() ? ttx.READHEADER(hGrab[0], reinterpret_cast<uint8_t*>(TopLine + 2)) : 0;
+  int answer = bound() ? ttx.READHEADER(top_line_handle(), reinterpret_cast<uint8_t*>(TopLine + 2)) : 0;
   TopLine[40] = '\0';
   // The header comes as broadcast, with its odd parity bit: bit 7 is not part of the character.
   // Control codes (also a parity-marked 0) and the block character 0x7F show as spaces.

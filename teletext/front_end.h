@@ -79,12 +79,18 @@ TtxHandle reopen_teletext();
 void fini_teletext(int unused = 0);
 // Closes instances 1 to 3 of hGrab.
 void Close3Channs();
+// Closes the instance of one slot (its page is complete): the adapter stops capturing that
+// page until the next group opens a new set.
+void close_slot(int slot);
+// The instance the top line is read from: slot 0's, or while slot 0 is closed the first slot
+// still open (0 when none is).
+TtxHandle top_line_handle();
 // Asks for a page (sub-page -1 = any) and shows the request in the download dialog's control
 // 3002, or in the status line when no download dialog is open.
 void req_telepage(TtxHandle handle, int channel, int page, int subpage);
 // Reads the captured page into TPage (busy cursor); the check word the library computed.
 uint16_t GetPage(TtxHandle handle);
-// Refreshes the top line from slot 0 and shows it in control 3001 of the dialog; counts a
+// Refreshes the top line from slot 0 (top_line_handle) and shows it in control 3001 of the dialog; counts a
 // refresh that brought no change in NoAerialCnt. Returns the library's answer (1 = header read).
 int process_tl(DialogHandle dialog);
 // Turns every byte below 0x20 or from 0x80 up into a space, up to the end of the text.

@@ -114,14 +114,19 @@ TEST_F(DownloadTest, SubPagesAreCountedOnceAndShownInTheProgress) {
   }
 }
 
-TEST_F(DownloadTest, AnIgnoredSubPageAsksForThePageAgain) {
+// The slot's instance still asks for its page: an ignored advert leaves every request standing.
+TEST_F(DownloadTest, AnIgnoredSubPageLeavesTheRequestsStanding) {
   bIgnore = 1;
   air().send(1, 221, 0);
   air().send(1, 221, 1, page_with(share_row("BP", "  361")));
   air().send(1, 221, 2);
-  run(LoadKind::k400, "1,221,2\n");
+  air().send(1, 222, 1, page_with(share_row("Shell", "  729")));
+  run(LoadKind::k400, "1,221,2\n1,222,1\n");
   EXPECT_EQ(State, 0);
-  EXPECT_EQ(requests_of(221), 2);
+  EXPECT_EQ(times_shown(kStatus, "P.221/0 Ignored"), 1);
+  EXPECT_EQ(requests_of(221), 1);
+  EXPECT_EQ(requests_of(222), 1);
+  EXPECT_FLOAT_EQ(get_pr(0, np), 361);
 }
 
 TEST_F(DownloadTest, OutOfRangeGoesToTheTextWindowOnlyInATeletext2000Section) {
