@@ -98,6 +98,11 @@ bool write_manifest(const BroadcastManifest& m, const std::string& path) {
                  x.final_results ? "final" : "interim", x.turnover, x.prev_turnover, x.profit, x.prev_profit,
                  x.eps, x.prev_eps, x.dividend, x.prev_dividend, x.total_div, x.prev_total_div);
   }
+  for (const ManifestAiring& a : m.airings)
+    std::fprintf(f, "aired,%d,%03X,%04X,%.1f\n", a.channel, a.page, a.subcode, a.ms);
+  for (const ManifestHostEvent& h : m.host)
+    std::fprintf(f, "host,%.1f,%s,%d\n", h.ms, h.what.c_str(), h.value);
+  if (m.has_clock) std::fprintf(f, "clock,%.1f,%.0f\n", m.clock_ms, m.unix_ms);
   bool ok = std::fflush(f) == 0 && !std::ferror(f);
   return std::fclose(f) == 0 && ok;
 }
@@ -157,6 +162,20 @@ bool read_manifest(const std::string& path, BroadcastManifest* out) {
       x.final_results = f[6] == "final";
       x.share = demo_share_index(r.name);
       m.results.push_back(r);
+    } else if (kind == "aired" && f.size() == 5) {
+      ManifestAiring a;
+      if (!to_int(f[1], &a.channel) || !to_int(f[2], &a.page, 16) || !to_int(f[3], &a.subcode, 16) ||
+          !to_double(f[4], &a.ms))
+        return false;
+      m.airings.push_back(a);
+    } else if (kind == "host" && f.size() == 4) {
+      ManifestHostEvent h;
+      if (!to_double(f[1], &h.ms) || !to_int(f[3], &h.value)) return false;
+      h.what = f[2];
+      m.host.push_back(h);
+    } else if (kind == "clock" && f.size() == 3) {
+      if (!to_double(f[1], &m.clock_ms) || !to_double(f[2], &m.unix_ms)) return false;
+      m.has_clock = true;
     } else {
       return false;
     }

@@ -8,6 +8,12 @@
 //   price,<channel>,<page>,<sub-page>,<name>,<pence>,<price date>
 //   result,<channel>,<page>,<sub-page>,<name>,<full name>,<final|interim>,<turnover>,<previous>,
 //          <profit>,<previous>,<eps>,<previous>,<dividend>,<previous>,<total dividend>,<previous>
+// and, from a simulator that ran (times in ms after it started, on its clock):
+//   aired,<channel>,<page>,<sub-code hex>,<ms>   a page's header went on air
+//   host,<ms>,<tune|request|last>,<value>         the host's adapter commands: a tune (the
+//                                                 channel), a page request (the page), and the
+//                                                 last command of any kind (value 0)
+//   clock,<ms>,<unix ms>                          the clock's <ms> was the wall time <unix ms>
 // Pages are written as their three digits (221); amounts in millions of pounds, pence per share.
 #pragma once
 
@@ -51,12 +57,31 @@ struct ManifestResult {
   DemoResults results;  // results.share indexes demo_shares()
 };
 
+// One transmission of a page's header.
+struct ManifestAiring {
+  int channel = 0;
+  int page = 0;     // 0x100-0x8FF
+  int subcode = 0;  // as sent, e.g. 0x0002
+  double ms = 0;
+};
+
+// One of the host's adapter commands.
+struct ManifestHostEvent {
+  double ms = 0;
+  std::string what;  // "tune", "request" or "last"
+  int value = 0;     // the channel, the page (100-899) or 0
+};
+
 struct BroadcastManifest {
   std::vector<DemoShare> shares;
   std::vector<ManifestService> services;
   std::vector<ManifestPage> pages;
   std::vector<ManifestPrice> prices;
   std::vector<ManifestResult> results;
+  std::vector<ManifestAiring> airings;  // in the order they went on air
+  std::vector<ManifestHostEvent> host;  // in the order they came
+  bool has_clock = false;               // clock_ms on the simulator's clock was wall time unix_ms
+  double clock_ms = 0, unix_ms = 0;
 };
 
 // The demo market's shares and nothing else yet.

@@ -78,6 +78,7 @@ uint32_t SerialController::receive(uint8_t byte, std::vector<uint8_t>& reply) {
     command_.push_back(byte);
   }
   if (static_cast<int>(command_.size()) < 1 + parameter_count(command_[0])) return 0;
+  if (on_command_) on_command_(command_);
   uint32_t took = execute(reply);
   command_.clear();
   return took;

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "sim/adapter.h"
@@ -75,6 +76,11 @@ class SerialController {
 
   TunerKind tuner_kind() const { return pll_ ? TunerKind::kPll : TunerKind::kBand; }
 
+  // Called with every complete command (its byte and parameters) before it runs.
+  void set_command_observer(std::function<void(const std::vector<uint8_t>& command)> observer) {
+    on_command_ = std::move(observer);
+  }
+
  private:
   uint32_t execute(std::vector<uint8_t>& reply);
   bool arm(int k);
@@ -85,6 +91,7 @@ class SerialController {
   bool pll_ = true;
   std::vector<uint8_t> command_;  // command byte and the parameters so far
   uint32_t last_byte_ms_ = 0;
+  std::function<void(const std::vector<uint8_t>&)> on_command_;
 };
 
 // The controller's UART on the master side of a pseudo-terminal (or any file descriptor):

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "sim/adapter.h"
+#include "sim/broadcast_manifest.h"
 #include "sim/carousel_service.h"
 #include "sim/packet_source.h"
 
@@ -34,6 +35,7 @@ struct SimulatorOptions {
   uint64_t seed = 1;                      // seed of the noise
   int never = 0;                          // page 100-899 no service broadcasts, 0 = none
   TunerKind tuner = TunerKind::kPll;
+  uint32_t phase_ms = 0;  // broadcast time every service has been on air already (0-3600000)
 };
 
 class Simulator {
@@ -48,19 +50,31 @@ class Simulator {
   Adapter& adapter() { return *adapter_; }
 
   // Writes what the broadcast carries: the manifest of the generated services
-  // (sim/broadcast_manifest.h: shares, services, pages, prices, results), then as comment lines
-  // what went on air so far, per service "# on air,<channel>,<word>,<packets>,<source>" and per
-  // page and sub-code "# aired,<channel>,<page>,<sub-code hex>,<times>". False on a write error.
+  // (sim/broadcast_manifest.h: shares, services, pages, prices, results), when each page's
+  // sub-pages went on air, the host's commands noted and the clock's wall time; then as comment
+  // lines per service "# on air,<channel>,<word>,<packets>,<source>" and per page and sub-code
+  // "# aired,<channel>,<page>,<sub-code hex>,<times>". False on a write error.
   bool write_broadcast(const std::string& path) const;
 
+  // Notes a command of the host (a serial command's bytes) for the record: tunes, page
+  // requests and the time of the last command.
+  void note_host_command(const std::vector<uint8_t>& command);
+
  private:
+  static constexpr size_t kMaxAirings = 500000;  // the record of airings stops there (hours of air)
+
   void on_packet(int service, const uint8_t* packet);
+  double elapsed_ms() const;
 
   std::unique_ptr<Adapter> adapter_;
   std::vector<std::unique_ptr<PacketSource>> sources_;
   std::vector<const CarouselService*> generated_;  // owned through sources_
   int never_ = 0;
   std::map<int, std::map<int, std::map<int, uint64_t>>> sent_;  // service -> page -> sub-code -> times
+  uint32_t start_ms_ = 0;                                       // the clock when the broadcast began
+  std::vector<ManifestAiring> airings_;
+  std::vector<ManifestHostEvent> host_;
+  double last_command_ms_ = -1;
 };
 
 }  // namespace sim

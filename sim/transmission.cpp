@@ -97,7 +97,11 @@ void Transmission::run_until(uint32_t now_ms, const std::function<bool(uint16_t 
     for (uint64_t n = 0; n < due; ++n) {
       if (!next(s, packet)) break;
       ++s.sent;
-      if (observer_) observer_(static_cast<int>(i), packet);
+      if (observer_) {
+        packet_at_ms_ = now_ms;
+        packet_lag_ms_ = static_cast<double>(due - 1 - n) * 1000.0 / packets_per_second();
+        observer_(static_cast<int>(i), packet);
+      }
       if (!tuned || !sink) continue;
       if (packet_loss_ > 0 && uniform() < packet_loss_) continue;
       if (bit_flip_ > 0) {

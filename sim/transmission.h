@@ -57,6 +57,11 @@ class Transmission {
   // faults), e.g. to record what was broadcast.
   using Observer = std::function<void(int service, const uint8_t packet[kPacketSize])>;
   void set_observer(Observer observer) { observer_ = std::move(observer); }
+  // While the observer runs: when its packet was due on the platform clock, in ms after
+  // `since` (packets are sent in bursts when the adapter is used; each has its own time).
+  double packet_time_ms(uint32_t since) const {
+    return static_cast<double>(static_cast<uint32_t>(packet_at_ms_ - since)) - packet_lag_ms_;
+  }
 
   int services() const { return static_cast<int>(services_.size()); }
   uint16_t word(int index) const { return services_[index].word; }
@@ -89,6 +94,8 @@ class Transmission {
   uint32_t last_ms_ = 0;
   double owed_ = 0;  // packets due and not yet sent (fraction carried)
   Observer observer_;
+  uint32_t packet_at_ms_ = 0;  // the observed packet: sent at this run_until time,
+  double packet_lag_ms_ = 0;   // which was this long after the packet was due
 };
 
 }  // namespace sim

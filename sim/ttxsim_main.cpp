@@ -61,7 +61,8 @@ void usage(FILE* f) {
                "  --channel N        channel for --grab (default 3 with --t42, else 1)\n"
                "  --no-demo          no generated channels (1, 2, 4)\n"
                "  --extra-pages N    programme pages lengthening the generated cycles (0-300)\n"
-               "  --subpage-ms MS    generated sub-pages turn every MS ms (default: each round)\n");
+               "  --subpage-ms MS    generated sub-pages turn every MS ms (default: each round)\n"
+               "  --phase S          start as if every service had been on air S broadcast seconds\n");
 }
 
 bool parse(int argc, char** argv, Options* o) {
@@ -82,6 +83,7 @@ bool parse(int argc, char** argv, Options* o) {
     kExtraPages,
     kSubpageMs,
     kCycle,
+    kPhase,
     kHelp
   };
   static const option longs[] = {{"t42", required_argument, nullptr, kT42},
@@ -100,6 +102,7 @@ bool parse(int argc, char** argv, Options* o) {
                                  {"extra-pages", required_argument, nullptr, kExtraPages},
                                  {"subpage-ms", required_argument, nullptr, kSubpageMs},
                                  {"cycle", required_argument, nullptr, kCycle},
+                                 {"phase", required_argument, nullptr, kPhase},
                                  {"help", no_argument, nullptr, kHelp},
                                  {nullptr, 0, nullptr, 0}};
   int c;
@@ -119,6 +122,9 @@ bool parse(int argc, char** argv, Options* o) {
         break;
       case kCycle:
         o->sim.cycle_ms = static_cast<uint32_t>(std::atof(optarg) * 1000 + 0.5);
+        break;
+      case kPhase:
+        o->sim.phase_ms = static_cast<uint32_t>(std::max(0.0, std::atof(optarg)) * 1000 + 0.5);
         break;
       case kService: {
         const char* eq = std::strchr(optarg, '=');
@@ -251,6 +257,8 @@ int serve(const Options& o) {
     std::fprintf(stderr, "ttxsim: no services on air ; the adapter hears no signal\n");
   }
   sim::SerialController controller(adapter);
+  controller.set_command_observer(
+      [&simulator](const std::vector<uint8_t>& c) { simulator.note_host_command(c); });
   platform::PseudoTerminal pty;
   if (!pty.open()) {
     std::fprintf(stderr, "ttxsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));

@@ -22,6 +22,11 @@ sim::BroadcastManifest sample(int dropped) {
 TEST(Manifest, WritesAndReadsBackEveryRecord) {
   sim::BroadcastManifest m = sample(0);
   ASSERT_FALSE(m.results.empty());
+  m.airings = {{1, 0x221, 0x0001, 812.5}, {4, 0x453, 0x0002, 16812.5}};
+  m.host = {{40.0, "tune", 4}, {41.5, "request", 451}, {20100.0, "last", 0}};
+  m.has_clock = true;
+  m.clock_ms = 21000;
+  m.unix_ms = 1798000000123.0;
   std::string path = testing::TempDir() + "manifest.txt";
   ASSERT_TRUE(sim::write_manifest(m, path));
   sim::BroadcastManifest r;
@@ -56,6 +61,17 @@ TEST(Manifest, WritesAndReadsBackEveryRecord) {
     EXPECT_DOUBLE_EQ(r.results[i].results.profit, m.results[i].results.profit);
     EXPECT_DOUBLE_EQ(r.results[i].results.prev_total_div, m.results[i].results.prev_total_div);
   }
+  ASSERT_EQ(r.airings.size(), 2u);
+  EXPECT_EQ(r.airings[1].channel, 4);
+  EXPECT_EQ(r.airings[1].page, 0x453);
+  EXPECT_EQ(r.airings[1].subcode, 2);
+  EXPECT_DOUBLE_EQ(r.airings[1].ms, 16812.5);
+  ASSERT_EQ(r.host.size(), 3u);
+  EXPECT_EQ(r.host[1].what, "request");
+  EXPECT_EQ(r.host[1].value, 451);
+  EXPECT_DOUBLE_EQ(r.host[1].ms, 41.5);
+  EXPECT_TRUE(r.has_clock);
+  EXPECT_DOUBLE_EQ(r.unix_ms, 1798000000123.0);
   std::remove(path.c_str());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sys/clock.h"
+#include "sim/broadcast_manifest.h"
 #include "sim/serial_controller.h"
 #include "sim/services.h"
 
@@ -32,13 +33,14 @@ TEST(Simulator, RefusesOptionsItCannotHonour) {
     sim::SimulatorOptions options;
     const char* error;
   };
-  sim::SimulatorOptions missing, channel, never, noise, cycle, speed;
+  sim::SimulatorOptions missing, channel, never, noise, cycle, speed, phase;
   missing.recordings[3] = "/nonexistent/file.t42";
   channel.recordings[34] = recording();
   never.never = 99;
   noise.noise = 1.5;
   cycle.cycle_ms = 500;
   speed.speed = 0;  // what a mistyped --speed reads as
+  phase.phase_ms = 3600001;
   const Case cases[] = {
       {"unreadable recording", missing, "cannot read /nonexistent/file.t42"},
       {"channel beyond the table", channel, "no channel 34"},
@@ -46,6 +48,7 @@ TEST(Simulator, RefusesOptionsItCannotHonour) {
       {"noise above 1", noise, "the noise must be a probability 0-1"},
       {"cycle under a second", cycle, "the cycle must be 1-120 s"},
       {"no speed", speed, "the speed must be above 0 and at most 1000"},
+      {"phase over an hour", phase, "the phase must be 0-3600 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,6 +122,83 @@ TEST(Simulator, TheSpeedDividesTheGeneratedCycle) {
     EXPECT_GE(aired, c.rounds);
     EXPECT_LE(aired, c.rounds + 1);
   }
+}
+
+// The record of when each sub-page went on air: page 221 (three sub-pages and the advert)
+// comes once a cycle, the cycle divided by the speed; a phase of one cycle starts the rotation
+// one sub-page on, at the same place in the cycle.
+TEST(Simulator, TheRecordTellsWhenEachSubPageWentOnAir) {
+  struct Case {
+    double speed;
+    uint32_t phase_ms;
+    int first_subcode;
+  };
+  double first_at = -1;  // of the first case: the place of page 221 in the cycle
+  for (const Case& c : {Case{1, 0, 1}, Case{4, 0, 1}, Case{4, 16000, 2}}) {
+    SCOPED_TRACE(std::to_string(c.speed) + " " + std::to_string(c.phase_ms));
+    platform::ScopedFakeClock clock;
+    sim::SimulatorOptions o;
+    o.speed = c.speed;
+    o.phase_ms = c.phase_ms;
+    sim::Simulator s;
+    ASSERT_TRUE(s.start(o, nullptr));
+    const double round = 16000 / c.speed;
+    for (int i = 0; i <= 5 * round / 20; ++i) {
+      s.adapter().pump();
+      clock->advance(20);
+    }
+    std::string path = testing::TempDir() + "simulator_airings.txt";
+    ASSERT_TRUE(s.write_broadcast(path));
+    sim::BroadcastManifest m;
+    ASSERT_TRUE(sim::read_manifest(path, &m));
+    std::remove(path.c_str());
+    std::vector<sim::ManifestAiring> got;
+    for (const sim::ManifestAiring& a : m.airings)
+      if (a.channel == 1 && a.page == 0x221) got.push_back(a);
+    ASSERT_GE(got.size(), 5u);
+    if (first_at < 0) first_at = got[0].ms;
+    EXPECT_NEAR(got[0].ms, first_at / c.speed, round * 0.002);
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].subcode, (c.first_subcode + static_cast<int>(i)) % 4) << i;
+      if (i > 0) {
+        // The cycle is whole packets, and longer sub-pages before a page move it a little.
+        EXPECT_NEAR(got[i].ms - got[i - 1].ms, round, round * 0.002) << i;
+      }
+    }
+  }
+}
+
+// The host's commands as the serial controller sees them: tunes and requests, and the last one.
+TEST(Simulator, TheRecordNotesTheHostsCommands) {
+  platform::ScopedFakeClock clock;
+  sim::Simulator s;
+  ASSERT_TRUE(s.start(sim::SimulatorOptions(), nullptr));
+  sim::SerialController controller(s.adapter());
+  controller.set_command_observer([&s](const std::vector<uint8_t>& c) { s.note_host_command(c); });
+  std::vector<uint8_t> reply;
+  const uint16_t w = sim::demo_tuning_word(4);
+  auto send = [&](std::vector<uint8_t> bytes) {
+    for (uint8_t b : bytes) controller.receive(b, reply);
+    clock->advance(100);
+  };
+  send({0x82, static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w & 0xFF)});
+  send({0x83, 0x02, 4, 5, 3, 0x16, 0x16, 0x16, 0x16});
+  send({0x84, 0x02});
+  std::string path = testing::TempDir() + "simulator_host.txt";
+  ASSERT_TRUE(s.write_broadcast(path));
+  sim::BroadcastManifest m;
+  ASSERT_TRUE(sim::read_manifest(path, &m));
+  std::remove(path.c_str());
+  ASSERT_EQ(m.host.size(), 3u);
+  EXPECT_EQ(m.host[0].what, "tune");
+  EXPECT_EQ(m.host[0].value, 4);
+  EXPECT_EQ(m.host[1].what, "request");
+  EXPECT_EQ(m.host[1].value, 453);
+  EXPECT_DOUBLE_EQ(m.host[1].ms - m.host[0].ms, 100);
+  EXPECT_EQ(m.host[2].what, "last");
+  EXPECT_DOUBLE_EQ(m.host[2].ms - m.host[0].ms, 200);
+  EXPECT_TRUE(m.has_clock);
+  EXPECT_DOUBLE_EQ(m.clock_ms - m.host[0].ms, 300);
 }
 
 TEST(Simulator, ServesTheRecordingOnItsChannelToTheSerialController) {
