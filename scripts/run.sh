@@ -103,7 +103,7 @@ stop_sim
 seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 status=0
 "$summary" "$home" --manifest "$manifest" --log-from "$log_from" --seconds "$seconds" \
-  --cycle "$cycle" || status=$?
+  --started "$start" --cycle "$cycle" || status=$?
 if [ "$status" -eq 0 ] && [ "$shrmgr_status" -ne 0 ]; then
   # The program knows of a failure the store does not show (a file of the save not written).
   echo "Capture failed:  shrmgr load ended with status $shrmgr_status"

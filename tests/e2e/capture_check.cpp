@@ -14,9 +14,10 @@
 #include "files/alarm_file.h"
 #include "files/data_file.h"
 #include "platform/sys/file_util.h"
+#include "sim/demo_market.h"
+#include "sim/packet_builder.h"
 #include "store/dates.h"
 #include "store/prices.h"
-#include "sim/demo_market.h"
 #include "store/share_store.h"
 
 namespace {
@@ -63,14 +64,14 @@ std::set<std::pair<int, int>> requested_pages(const std::string& sequence_path) 
   return pages;
 }
 
-int sequence_cycles(const std::string& sequence_path) {
+std::vector<SequenceGroup> sequence_groups(const std::string& sequence_path) {
+  std::vector<SequenceGroup> groups;
   std::ifstream in(sequence_path);
   std::string line;
-  int total = 0, group_max = 0, group_size = 0, group_channel = -1;
+  SequenceGroup group;
   auto end_group = [&] {
-    total += group_max;
-    group_max = group_size = 0;
-    group_channel = -1;
+    if (!group.pages.empty()) groups.push_back(group);
+    group = SequenceGroup();
   };
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -87,13 +88,106 @@ int sequence_cycles(const std::string& sequence_path) {
       if (line[0] == '[' || line[0] == '%') break;  // the results section is another download
     }
     if (!is_page) continue;
-    if (group_size == 4 || (group_channel >= 0 && channel != group_channel)) end_group();
-    group_channel = channel;
-    ++group_size;
-    group_max = std::max(group_max, std::max(count, 1));
+    if (group.pages.size() == 4 || (!group.pages.empty() && channel != group.channel)) end_group();
+    group.channel = channel;
+    group.pages.push_back({static_cast<int>(std::strtol(page, nullptr, 16)), count});
   }
   end_group();
+  return groups;
+}
+
+int sequence_cycles(const std::string& sequence_path) {
+  int total = 0;
+  for (const SequenceGroup& g : sequence_groups(sequence_path)) {
+    int longest = 0;
+    for (const auto& page : g.pages) longest = std::max(longest, std::max(page.second, 1));
+    total += longest;
+  }
   return total;
+}
+
+namespace {
+
+constexpr double kSettleMs = 800;       // the adapter library's tuner settle after a channel change
+constexpr double kCaptureWaitMs = 500;  // and its wait between a page's arrival and its reading
+
+int hex_of_decimal(int page) {
+  return page / 100 << 8 | page / 10 % 10 << 4 | page % 10;
+}
+
+bool in_group(const SequenceGroup& g, int hex_page) {
+  for (const auto& p : g.pages)
+    if (p.first == hex_page) return true;
+  return false;
+}
+
+}  // namespace
+
+BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups,
+                                   const sim::BroadcastManifest& m) {
+  BroadcastMinimum out;
+  size_t next_event = 0;
+  const SequenceGroup* previous = nullptr;
+  for (size_t gi = 0; gi < groups.size(); ++gi) {
+    const SequenceGroup& g = groups[gi];
+    const bool change = previous == nullptr || previous->channel != g.channel;
+    // The group's start: its tune after a channel change, else its first request of a page the
+    // group before did not have (that group's pages are asked for again until it is complete).
+    size_t e = next_event;
+    for (; e < m.host.size(); ++e) {
+      const sim::ManifestHostEvent& h = m.host[e];
+      if (change && h.what == "tune" && h.value == g.channel) break;
+      if (!change && h.what == "request" && in_group(g, hex_of_decimal(h.value)) &&
+          !in_group(*previous, hex_of_decimal(h.value)))
+        break;
+    }
+    if (e == m.host.size()) {
+      out.why = "the simulator's record has no request for group " + std::to_string(gi + 1);
+      return out;
+    }
+    next_event = e + 1;
+    GroupMinimum gm;
+    gm.requested_ms = m.host[e].ms;
+    gm.ready_ms = gm.requested_ms + (change ? kSettleMs : 0);
+    double last = gm.ready_ms;
+    for (const auto& [page, count] : g.pages) {
+      // The sub-codes the slot needs: any one for a count of 1 or less, else 1 to count.
+      std::vector<int> wanted;
+      for (int n = 1; n <= count; ++n) wanted.push_back(sim::subcode_of_subpage(n));
+      if (count <= 1) wanted = {-1};
+      for (int subcode : wanted) {
+        const sim::ManifestAiring* first = nullptr;
+        for (const sim::ManifestAiring& a : m.airings) {
+          if (a.channel != g.channel || a.page != page || a.ms < gm.ready_ms) continue;
+          if (subcode >= 0 && a.subcode != subcode) continue;
+          first = &a;
+          break;
+        }
+        if (first == nullptr) {
+          char text[120];
+          std::snprintf(text, sizeof text, "the simulator's record ends before page %03X of group %zu came",
+                        page, gi + 1);
+          out.why = text;
+          return out;
+        }
+        last = std::max(last, first->ms);
+      }
+    }
+    gm.complete_ms = last + kCaptureWaitMs;
+    out.groups_ms += gm.complete_ms - gm.requested_ms;
+    out.groups.push_back(gm);
+    previous = &g;
+  }
+  if (out.groups.empty()) {
+    out.why = "the sequence has no price pages";
+    return out;
+  }
+  out.first_request_ms = out.groups.front().requested_ms;
+  out.last_command_ms = out.groups.back().complete_ms;
+  for (const sim::ManifestHostEvent& h : m.host)
+    if (h.what == "last") out.last_command_ms = h.ms;
+  out.ok = true;
+  return out;
 }
 
 bool check_capture(const std::string& folder, const sim::BroadcastManifest* manifest,

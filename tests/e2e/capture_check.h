@@ -24,10 +24,39 @@ struct CaptureCheck {
 // lines and the "@file,c,p,x" position-file lines. Empty when the file cannot be read.
 std::set<std::pair<int, int>> requested_pages(const std::string& sequence_path);
 
-// The fewest broadcast cycles in which the sequence's pages can all come: a group of up to four
-// pages on one channel (as the download requests them) needs as many cycles as its page with the
-// most sub-pages, one sub-page coming each time the page comes round. 0 when unreadable.
+// One group of the download as the program forms it from the sequence: up to four pages of one
+// channel, ended by a "#" or "*" line, a fifth page or another channel.
+struct SequenceGroup {
+  int channel = 0;
+  std::vector<std::pair<int, int>> pages;  // page (0x100-0x8FF) and its count (1 or less: any sub-page)
+};
+// The price download's groups; empty when the file cannot be read.
+std::vector<SequenceGroup> sequence_groups(const std::string& sequence_path);
+
+// An estimate of the broadcast cycles the sequence's pages need: a group needs as many cycles
+// as its page with the most sub-pages, one sub-page coming each time the page comes round (it
+// leaves out where each page stands in its rotation and the adverts). 0 when unreadable.
 int sequence_cycles(const std::string& sequence_path);
+
+// What the broadcast allowed each group of a download, from a simulator's record of what went
+// on air and of the host's commands (times on the simulator's clock, ms).
+struct GroupMinimum {
+  double requested_ms = 0;  // the program asked for the group (its tune, or its first request)
+  double ready_ms = 0;      // the tuner had settled: 0.8 s later after a channel change
+  double complete_ms = 0;   // every requested sub-page had gone on air since ready_ms, and the
+                            // adapter's 0.5 s capture wait after the last one was over
+};
+struct BroadcastMinimum {
+  bool ok = false;
+  std::string why;  // when not ok
+  std::vector<GroupMinimum> groups;
+  double first_request_ms = 0;  // the download's first adapter command for its pages
+  double last_command_ms = 0;   // the host's last adapter command
+  double groups_ms = 0;         // the groups' least time: the sum of complete - requested
+};
+// Each group counts from when the program asked for it, so the time between groups (reading
+// the last page, starting the next group) and any time lost inside a group is the program's.
+BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups, const sim::BroadcastManifest& m);
 
 // Loads folder/SLDATA.DAT into the store (which it allocates and frees) and fills *out; with a
 // manifest, every broadcast price of a requested page is looked up by name at the time point of

@@ -1,6 +1,7 @@
 // capture_summary: the short report of a day's capture, read back from a working folder.
 //
-//   capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S] [--cycle S]
+//   capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S] [--started UNIX_S]
+//                          [--cycle S]
 //   capture_summary FOLDER --count-shares     prints the number of shares in the store: 0 for a new
 //                                             user's folder (no SLDATA.DAT, no SLDATA.BAK),
 //                                             "unreadable" or "backup-only" when the history is
@@ -8,10 +9,15 @@
 //
 // Prints the date captured, the shares with a price, the pages and sub-pages read (with the
 // simulator's manifest: those whose every broadcast price is in "SLDATA.DAT"), the time taken and
-// where the files are; with the broadcast's cycle (seconds), the time taken against the fewest
-// cycles the sequence's pages need. Exit 0 on success; 1 with the reason when the capture failed (the reasons
-// the program wrote to "autoread.log" after byte BYTES, or no prices); 3 when prices differ from
-// the broadcast; 2 for bad arguments.
+// where the files are. With the manifest and the program's start (wall time, seconds since 1970)
+// and run time, the time taken against the broadcast's minimum: the program's start (to its
+// first adapter command) and end (from its last), and for each group of the download the least
+// time from its request until the broadcast had sent every requested sub-page (with the
+// adapter's 0.8 s tuner settle after a channel change and its 0.5 s wait before reading the last
+// page). With the broadcast's cycle (seconds), also the estimate from the fewest cycles the
+// sequence's pages need. Exit 0 on success; 1 with the reason when the capture failed (the
+// reasons the program wrote to "autoread.log" after byte BYTES, or no prices); 3 when prices
+// differ from the broadcast; 2 for bad arguments.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -65,7 +71,8 @@ std::string absolute(const std::string& path) {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S]\n");
+                 "usage: capture_summary FOLDER [--manifest FILE] [--log-from BYTES] [--seconds S] "
+                 "[--started UNIX_S] [--cycle S]\n");
     return 2;
   }
   const std::string folder = absolute(argv[1]);
@@ -83,6 +90,7 @@ int main(int argc, char** argv) {
   std::string manifest_path;
   long log_from = 0;
   double seconds = -1;
+  double started = 0;
   double cycle = 0;
   for (int i = 2; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--manifest") == 0) {
@@ -91,6 +99,8 @@ int main(int argc, char** argv) {
       log_from = std::atol(argv[i + 1]);
     } else if (std::strcmp(argv[i], "--seconds") == 0) {
       seconds = std::atof(argv[i + 1]);
+    } else if (std::strcmp(argv[i], "--started") == 0) {
+      started = std::atof(argv[i + 1]);
     } else if (std::strcmp(argv[i], "--cycle") == 0) {
       cycle = std::atof(argv[i + 1]);
     } else {
@@ -128,9 +138,25 @@ int main(int argc, char** argv) {
                   c.pages_sent, c.subpages_read, c.subpages_sent);
   }
   if (seconds >= 0) std::printf("Time taken:      %.1f s\n", seconds);
+  if (have_manifest && seconds > 0 && started > 0 && manifest.has_clock) {
+    const BroadcastMinimum b = broadcast_minimum(sequence_groups(folder + "/SHARES.SEQ"), manifest);
+    if (b.ok) {
+      // The simulator's clock against the wall clock the program's start was taken on.
+      const double unix_of_zero = manifest.unix_ms / 1000 - manifest.clock_ms / 1000;
+      const double start = unix_of_zero + b.first_request_ms / 1000 - started;
+      const double end = started + seconds - (unix_of_zero + b.last_command_ms / 1000);
+      const double minimum = start + b.groups_ms / 1000 + end;
+      std::printf(
+          "Minimum:         %.1f s (start %.1f s, %zu groups %.1f s, end %.1f s): taken %.2f times the "
+          "broadcast's minimum\n",
+          minimum, start, b.groups.size(), b.groups_ms / 1000, end, seconds / minimum);
+    } else {
+      std::printf("Minimum:         not known: %s\n", b.why.c_str());
+    }
+  }
   const int cycles = sequence_cycles(folder + "/SHARES.SEQ");
   if (seconds > 0 && cycle > 0 && cycles > 0)
-    std::printf("Lower bound:     %.1f s (%d cycles of %.1f s): taken %.2f times that\n", cycles * cycle,
+    std::printf("Estimate:        %.1f s (%d cycles of %.1f s): taken %.2f times that\n", cycles * cycle,
                 cycles, cycle, seconds / (cycles * cycle));
   std::printf("SLDATA.DAT:      %s/SLDATA.DAT\n", folder.c_str());
   std::printf("autoread.log:    %s/autoread.log\n", folder.c_str());
