@@ -9,10 +9,12 @@
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/shell_state.h"
+#include "shell/window_gaps.h"
 #include "state/download_state.h"
 #include "teletext/day_csv.h"
 #include "teletext/download_loop.h"
 #include "teletext/editor_launch.h"
+#include "ttxgrab/ttxgrab.h"
 
 namespace {
 
@@ -40,7 +42,9 @@ void register_download_dialogs() {
 }
 
 void run_download_dialog() {
+  window_gaps_begin();
   ui::dialog_box(bT2000 ? "TELELINE2" : "TELELINE", hwndMain, TELEPROC);
+  window_gaps_end();
 }
 
 void open_list_view() {
@@ -68,11 +72,19 @@ ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
       return 1;
     case ui::Msg::Close:
       download_cancel();
-      if (ui::is_dialog(dlg)) ui::end_dialog(dlg, 2);
+      // Inside a call of the adapter library the cancel waits for the call; it closes the dialog.
+      if (!download_running() && ui::is_dialog(dlg)) ui::end_dialog(dlg, 2);
       return 1;
     default:
       return 0;
   }
+}
+
+void adapter_yield(void*) {
+  if (adapter_waiting) return;
+  adapter_waiting = true;
+  ui::process_pending_and_timers();
+  adapter_waiting = false;
 }
 
 ui::LParam download_list_view_proc(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
@@ -117,6 +129,7 @@ void install_download() {
     for (int id : {194, 109, 2201, 108}) hide(view, id);
   };
   download_ui.set_timer = set_main_timer;
+  ttxgrab_set_yield_hook(adapter_yield, nullptr);
   download_list_proc = download_list_view_proc;
   shell_hooks.read_tdata = [](ui::Window) { read_tdata(); };
   register_command(cmd(Cmd::ReadCsvDay), [](ui::Window main) { read_csv_day(main); });

@@ -16,7 +16,12 @@ ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 // the download go on without it. The share list module installs it as its mode-202 procedure.
 ui::LParam download_list_view_proc(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 
+// The adapter library's yield hook: while the library waits for the adapter inside a call, the
+// windows repaint, timers tick and Cancel or Escape is taken (the download carries it out when
+// the call has returned); no download step runs meanwhile.
+void adapter_yield(void* unused);
+
 // Registers the dialog templates, fills the loop's window hooks, the main window's download
-// hook, command 115 (the single-day CSV import) and the editing commands 805 and 812 (a box
-// says so when no editor can be started).
+// hook, the adapter library's yield hook, command 115 (the single-day CSV import) and the
+// editing commands 805 and 812 (a box says so when no editor can be started).
 void install_download();

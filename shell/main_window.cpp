@@ -20,6 +20,7 @@
 #include "shell/resources/menus.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/window_gaps.h"
 #include "store/share_store.h"
 
 namespace {
@@ -191,6 +192,7 @@ ui::LParam MAINWNDPROC(ui::Window w, ui::Msg msg, ui::WParam wp, ui::LParam lp) 
       layout_main_window();
       return 0;
     case ui::Msg::Timer:
+      window_gaps_tick();
       if (shell_hooks.timer_tick) {
         shell_hooks.timer_tick(w);
       } else {

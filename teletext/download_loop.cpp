@@ -34,6 +34,9 @@ bool running = false;       // the download dialog is open
 bool view_open = false;     // the share list view of this download has been opened
 bool missing_open = false;  // the missing-pages dialog is open: no step runs meanwhile
 
+// A cancel came while the adapter library waited inside a call: carried out once it returned.
+bool cancel_pending = false;
+
 enum class Next { kSlot, kStopPoll };
 
 bool finished(int s) {
@@ -99,6 +102,7 @@ void reset_download_values() {
   lastchan = 0;
   view_open = false;
   missing_open = false;
+  cancel_pending = false;
 }
 
 // The end of every download: its instances close, so that no request of theirs holds a circuit
@@ -380,6 +384,8 @@ void download_command(int id) {
   // While the missing-pages dialog is open its own loop keeps the idle pump going; only the
   // dialog's answer moves the download on.
   if (!running || (missing_open && id != kIdCancel)) return;
+  // Inside a call of the adapter library only a cancel is taken, and kept for later.
+  if (adapter_waiting && id != kIdCancel) return;
   switch (id) {
     case kCmdGroupStart:
     case static_cast<int>(PumpState::kDownload):
@@ -394,6 +400,7 @@ void download_command(int id) {
     default:
       break;
   }
+  if (cancel_pending && !adapter_waiting) download_cancel();
 }
 
 void download_group_start() {
@@ -511,9 +518,9 @@ void download_poll() {
     }
     const int r = Get_Topline(hDlg_Top, hGrab[s], s);
     slot_result[s] = static_cast<int16_t>(r);
-    if (!running) return;
+    if (!running || cancel_pending) return;
     const Next next = handle_result(s, r);
-    if (!running) return;
+    if (!running || cancel_pending) return;
     if (finished(s)) close_slot(s);
     if (next == Next::kStopPoll) return;
   }
@@ -562,6 +569,11 @@ void download_end() {
 
 void download_cancel() {
   if (!running) return;
+  if (adapter_waiting) {
+    cancel_pending = true;
+    return;
+  }
+  cancel_pending = false;
   running = false;
   if (download_end_reason == DownloadEnd::kNone) download_end_reason = DownloadEnd::kAborted;
   State = static_cast<int16_t>(PumpState::kAborted);

@@ -99,6 +99,12 @@ void download_view_opened(DialogHandle view);
 void download_end();
 void download_cancel();
 
+// The window side sets this while the adapter library lets the window run inside one of its
+// calls (a page's reply takes about a second at 9600 baud). A cancel asked for meanwhile (the
+// Cancel button, Escape) is carried out when the call has returned, before the download looks
+// at what it brought; no step of the download starts inside the call.
+inline bool adapter_waiting = false;
+
 // The progress text of slot s: "P221 (123..)".
 std::string slot_progress_text(int slot);
 

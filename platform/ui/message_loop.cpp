@@ -324,6 +324,11 @@ void process_pending() {
   }
 }
 
+void process_pending_and_timers() {
+  process_pending();
+  deliver_due_timers();
+}
+
 bool take_escape() {
   const bool e = g_escape;
   g_escape = false;

@@ -159,6 +159,9 @@ int run_message_loop();
 void run_for(unsigned ms);
 // Delivers every waiting Qt event and queued message (not waiting for timers).
 void process_pending();
+// Delivers what process_pending() delivers and the timers that are due, without waiting and
+// without an idle notification: lets windows repaint and tick from inside a long call.
+void process_pending_and_timers();
 // True once since the last call when the Escape key was pressed in any window.
 bool take_escape();
 // Called for every key press that produces a character anywhere, before the focused control sees it
