@@ -26,7 +26,10 @@ struct Running {
   bool done = false;
   bool cancelled = false;
   bool finishing = false;  // the steps are done; waiting for the finish command
+  bool starting = false;   // waiting for the start command
 };
+
+ProgressStats g_stats;
 
 void show_progress(Running& r) {
   if (r.bar && r.job->progress) r.bar->setValue(static_cast<int>(r.job->progress() * kProgressUnits + 0.5));
@@ -43,16 +46,34 @@ void end_job(ui::Window dlg, Running& r) {
   ui::end_dialog(dlg, r.cancelled ? 2 : 1);
 }
 
+// Runs the start; false when the job has nothing to do (it has then ended).
+bool start_job(ui::Window dlg, Running& r) {
+  r.starting = false;
+  if (r.job->start && !r.job->start()) {
+    end_job(dlg, r);
+    return false;
+  }
+  show_progress(r);
+  State = static_cast<int16_t>(r.job->state);
+  return true;
+}
+
 void slice(ui::Window dlg, Running& r) {
   if (r.done) return;
   const uint32_t t0 = platform::now_ms();
   bool more = true;
   for (int n = 0; n < kMaxStepsPerSlice; ++n) {
     more = r.job->step();
-    if (!more || platform::now_ms() - t0 >= kSliceBudgetMs) break;
+    if (!more || platform::now_ms() - t0 >= slice_budget_ms) break;
   }
+  const uint32_t took = platform::now_ms() - t0;
+  ++g_stats.slices;
+  if (took > g_stats.longest_slice_ms) g_stats.longest_slice_ms = took;
   show_progress(r);
-  if (more) return;
+  if (more) {
+    ui::post_message(dlg, kWakeMessage);
+    return;
+  }
   if (r.job->finish_state == 0) {
     end_job(dlg, r);
     return;
@@ -76,22 +97,26 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
       }
       if (r.job->cancellable) hDlg_WaitESC = dlg;
       if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, r.job->period_ms);
-      if (r.job->start && !r.job->start()) {
-        end_job(dlg, r);
-        return 1;
+      if (r.job->start_state != 0) {
+        r.starting = true;
+        State = static_cast<int16_t>(r.job->start_state);
+      } else {
+        start_job(dlg, r);
       }
-      show_progress(r);
-      State = static_cast<int16_t>(r.job->state);
       return 1;
     }
     case ui::Msg::Command: {
       const int id = ui::command_id(wp);
       const int want = r.job->state == static_cast<int>(PumpState::kWait) ? kSliceCommand : r.job->state;
+      if (r.starting && id == r.job->start_state) {
+        if (start_job(dlg, r)) ui::post_message(dlg, kWakeMessage);
+        return 1;
+      }
       if (r.finishing) {
         if (id == r.job->finish_state) end_job(dlg, r);
         return 1;
       }
-      if (id == want) {
+      if (id == want && !r.starting) {
         slice(dlg, r);
         return 1;
       }
@@ -116,6 +141,7 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
 }  // namespace
 
 bool run_progress(ProgressJob job) {
+  g_stats = ProgressStats();
   if (!ui::is_window(hwndMain)) {
     if (!job.start || job.start())
       while (job.step()) {
@@ -135,6 +161,10 @@ bool run_progress(ProgressJob job) {
     State = 0;
   }
   return !r.cancelled;
+}
+
+ProgressStats last_progress_stats() {
+  return g_stats;
 }
 
 void run_file_steps(files::FileSteps& steps) {
