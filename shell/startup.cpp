@@ -131,11 +131,14 @@ void connect_report_hooks() {
 }
 
 void CheckTele400DL() {
-  int zero = 0;
+  int zero = 0, shares = 0;
   if (np_in_range() && lalloc)
     for (int i = 0; i < 60; ++i)
-      if (get_pr(i, np) == 0.0f) ++zero;
-  bTele400DL = zero > 30 ? 1 : 0;
+      if (share_in_use(i)) {
+        ++shares;
+        if (get_pr(i, np) == 0.0f) ++zero;
+      }
+  bTele400DL = zero > shares / 2 ? 1 : 0;
 }
 
 bool Check_Save() {

@@ -25,7 +25,9 @@ bool Check_Save();
 // Unattended, a failed save is reported (autoread.log, standard error, the exit status) and the
 // program ends with the previous files intact.
 void close_main_window(ui::Window main);
-// bTele400DL = 1 when more than 30 of share slots 0..59 have no price at np.
+// bTele400DL = 1 when more than half of the shares in slots 0..59 (30 of a full store) have no
+// price at np: only the Teletext 400 group was loaded that day. Slots without a share are not
+// counted, so a store of fewer than 60 shares is not taken for a partial day.
 void CheckTele400DL();
 // The common open and save dialogs for data files; nonzero when a file was chosen (its full path,
 // at most 255 characters, is then in path).

@@ -1,13 +1,18 @@
 // The small tables of the shell: unattended answers, idle-pump commands, field and status texts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "shell/command_dispatch.h"
 #include "shell/dialog_helpers.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
+#include "shell/startup.h"
 #include "shell/unattended.h"
+#include "store/dates.h"
+#include "store/prices.h"
+#include "store/share_store.h"
 
 namespace {
 
@@ -79,6 +84,47 @@ TEST(StatusLine, ControlCharactersBecomeBlanksAndLongTextsAreCut) {
   EXPECT_EQ(status_text("a\r\nb\tc"), "a  b c");
   EXPECT_EQ(status_text(std::string(1, '\x0d') + "x" + std::string(1, '\x0e')), " x\x0e");
   EXPECT_EQ(status_text(std::string(300, 'z')).size(), kStatusChars);
+}
+
+}  // namespace
+
+namespace {
+
+// The latest day counts as partial when more than half of the first 60 shares lack its price.
+TEST(PartialDay, CountsTheSharesOfTheFirstSixtySlots) {
+  ASSERT_TRUE(alloc_store());
+  struct Case {
+    const char* name;
+    int shares;    // slots in use
+    int unpriced;  // of them, without a price at np
+    int deleted;   // further slots, deleted and unpriced
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"a full store, 31 of 60 unpriced", 100, 31, 0, 1},
+      {"a full store, 30 of 60 unpriced", 100, 30, 0, 0},
+      {"twelve shares all priced", 12, 0, 0, 0},
+      {"twelve shares, 7 unpriced", 12, 7, 0, 1},
+      {"twelve shares, 6 unpriced", 12, 6, 0, 0},
+      {"deleted shares do not count", 12, 0, 20, 0},
+      {"no shares", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zero_data();
+    np = 1;
+    d->dates[0] = rdat(1, 5, 95);
+    d->dates[1] = rdat(2, 5, 95);
+    fullns = ns = static_cast<int16_t>(c.shares + c.deleted);
+    for (int s = 0; s < fullns; ++s) {
+      std::snprintf(d2->shareName[s], kNameSize, s < c.shares ? "SHARE%d" : "?GONE%d", s);
+      set_pr(s, 1, s < c.unpriced || s >= c.shares ? 0.0f : 100.0f);
+    }
+    CheckTele400DL();
+    EXPECT_EQ(bTele400DL, c.expected);
+  }
+  bTele400DL = 0;
+  free_store();
 }
 
 }  // namespace
