@@ -99,6 +99,7 @@ void open_file(ui::Window main) {
   bAvg = bBuySell = 0;
   shell_pavg();
   ttop = np;
+  if (shell_hooks.buysell) shell_hooks.buysell();
   data_changed = 1;
   do_names();
   (void)main;

@@ -1,6 +1,7 @@
 // Connects the built modules to the main window: each adds its one install call here.
 #include "shell/extensions.h"
 
+#include "shell/analysis_commands.h"
 #include "shell/date_edit_dialogs.h"
 #include "shell/download_dialog.h"
 #include "shell/portfolio_dialogs.h"
@@ -20,4 +21,5 @@ void install_shell_extensions() {
   install_share_lists();
   install_portfolio();
   install_history_edits();
+  install_analysis();
 }

@@ -24,8 +24,13 @@ struct ShellHooks {
   void (*read_tdata)(ui::Window main) = nullptr;
   // After a price download that ended normally, once pcheck and the averages have run: the
   // buy/sell update, the alarms (window and dialog options), the market indicators after a
-  // Teletext 2000 load and the Teletext 400 group after a Teletext 400 load, in that order.
+  // Teletext 2000 load and the Teletext 400 group after a Teletext 400 load, in that order
+  // (shell/download_follow_up.h: one step each).
   void (*download_follow_up)(ui::Window main) = nullptr;
+  // The buy/sell indications after prices changed: the full run after a data file is loaded,
+  // the fast run after a hand entry. Each does nothing while bBuySell is 1.
+  void (*buysell)() = nullptr;
+  void (*fast_buysell)() = nullptr;
   // Start-up, once the store is loaded: make the teletext font and give it to the text window.
   // Answer false when the font cannot be made ("datafile problem" is then shown).
   bool (*init_fonts)(ui::Window main) = nullptr;

@@ -362,6 +362,9 @@ ui::LParam EDITPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
         g.slot = arg;
         g.pos = arg >= 0 && arg < kSlots ? Alarm->positionOf[arg] : -1;
         if (g.pos >= 0) page = static_cast<int16_t>(g.pos / slist::kRows + 1);
+      } else if (g.mode == 501) {  // a share slot, from the analysis results
+        g.slot = arg;
+        g.pos = arg >= 0 && arg < kSlots ? Alarm->positionOf[arg] : -1;
       } else if (g.mode == 600) {
         nns = static_cast<int16_t>(FindEnd());
         const int16_t old_fullns = fullns;

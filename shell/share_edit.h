@@ -8,8 +8,9 @@
 
 inline int16_t bLock = 0;  // 1: the market value is typed and the number of shares derived
 
-// Opens the edit dialog for the share of a list name button (modes 301, 602, 501, ...), a share
-// slot (mode 400, from the PE and yield lists) or a new share (mode 600; control unused).
+// Opens the edit dialog for the share of a list name button (modes 301, 602, ...), a share slot
+// (mode 400 from the PE and yield lists, mode 501 from the analysis results, which leaves the
+// list's page alone) or a new share (mode 600; control unused).
 // Timer 1 stops while it is open. Returns 1 after OK, 2 after Cancel or close, 0 when nothing
 // could be opened.
 int init_edit(ui::Window w, int control_or_share, int mode);

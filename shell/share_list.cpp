@@ -453,6 +453,7 @@ void install_share_list() {
     pcheck();
     shell_pavgupd();
     ttop = np;
+    if (shell_hooks.fast_buysell) shell_hooks.fast_buysell();
     data_changed = 1;
   });
   register_command(301, [](ui::Window main) { init_list(main, 301); });

@@ -150,8 +150,15 @@ TEST_F(MainJobTest, SameDayOverwritesAndTheNextDayAddsATimePoint) {
     expect_broadcast_captured(c, std::string(k.date).substr(0, 10));
     before = c.time_points;
   }
-  EXPECT_NE(get("home/autoread.log").find("Overwriting data for today \nContinue? - Yes"), std::string::npos)
+  const std::string log = get("home/autoread.log");
+  EXPECT_NE(log.find("Overwriting data for today \nContinue? - Yes"), std::string::npos)
       << "the same day's question was answered by the unattended table";
+  // The load of both groups ends with the market indicators of the new day.
+  const size_t indicators = log.find("Market Indicators run for 3/5/95\r\n");
+  ASSERT_NE(indicators, std::string::npos) << log;
+  for (const char* what : {"shares have gone up\r\n", "shares have gone down\r\n",
+                           "shares have a new maximum\r\n", "shares have a new minimum\r\n"})
+    EXPECT_NE(log.find(what, indicators), std::string::npos) << what;
 }
 
 // A history that does not load is never saved over: the capture stops before the download, says

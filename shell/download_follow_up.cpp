@@ -1,0 +1,29 @@
+// The download's follow-up: one step per module, in the order the user expects to read them.
+#include "shell/download_follow_up.h"
+
+#include "shell/analysis_commands.h"
+#include "state/download_state.h"
+
+void follow_up_buy_sell(ui::Window) {
+  Fastbuysell();
+}
+
+void follow_up_alarms(ui::Window) {
+  // TODO: the alarms module (window and dialog options) is not built yet; its run goes here.
+}
+
+void follow_up_indicators(ui::Window) {
+  const auto kind = static_cast<LoadKind>(MinState);
+  if (kind == LoadKind::k2000 || kind == LoadKind::k2000And400) run_indicators();
+}
+
+void follow_up_teletext400_group(ui::Window) {
+  // TODO: the groups module's CreateT400Grp goes here (after a Teletext 400 load, MinState 0).
+}
+
+void download_follow_up(ui::Window main) {
+  follow_up_buy_sell(main);
+  follow_up_alarms(main);
+  follow_up_indicators(main);
+  follow_up_teletext400_group(main);
+}
