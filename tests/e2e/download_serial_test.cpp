@@ -20,6 +20,7 @@
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "support/test_data.h"
 #include "teletext/download_loop.h"
 #include "state/download_state.h"
 #include "teletext/front_end.h"
@@ -84,7 +85,7 @@ class SerialDownload : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    const std::string service = "1=" + std::string(QUOTIX_TESTDATA_DIR) + "/t42/BBC1-19940218-sq.t42";
+    const std::string service = "1=" + quotix_test::recording_path(quotix_test::kSharePagesRecording);
     std::vector<std::string> args = {TTXSIM_PATH,  "--service", service,
                                      "--no-demo",  "--fast",    "--speed",
                                      "1",          "--out",     dir_ + "/broadcast.txt",
@@ -121,6 +122,7 @@ class SerialDownload : public ::testing::Test {
 };
 
 TEST_F(SerialDownload, TheRecordedSharePagesLandInTheStore) {
+  ASSERT_TRUE(quotix_test::readable(quotix_test::recording_path(quotix_test::kSharePagesRecording)));
   const std::string port = start_simulator();
   ASSERT_FALSE(port.empty());
   setenv("TTXGRAB_COM1", port.c_str(), 1);

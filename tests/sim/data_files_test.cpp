@@ -12,6 +12,7 @@
 #include "sim/demo_pages.h"
 #include "sim/page_collector.h"
 #include "sim/services.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -219,8 +220,9 @@ namespace {
 
 // Layout 3 reads the share prices of the 1994 recording, glyphs and all.
 TEST(DataFiles, Layout3ReadsThePricesOfThe1994Recording) {
-  std::vector<simtest::CollectedPage> pages =
-      simtest::collect_file(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42");
+  const std::string path = quotix_test::recording_path(quotix_test::kSharePagesRecording);
+  ASSERT_TRUE(quotix_test::readable(path));
+  std::vector<simtest::CollectedPage> pages = simtest::collect_file(path);
   const simtest::CollectedPage* first = nullptr;
   int names = 0;
   for (const auto& pg : pages) {

@@ -11,6 +11,7 @@
 #include "sim/i2c_bus.h"
 #include "sim/packets.h"
 #include "sim/teletext_coding.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -267,8 +268,8 @@ TEST_F(DecoderTest, PacketsWithBadAddressesAreLost) {
 // word computed from the decoder's memory as a host reads it (header columns 8-31, rows 1-23,
 // then rows 20 and 21 of the extension chapter).
 TEST_F(DecoderTest, RecordedFinancePagesPassTheirCheckWord) {
-  const char* dir = std::getenv("QUOTIX_TESTDATA");
-  std::string path = std::string(dir ? dir : SIMTEST_TESTDATA) + "/t42/BBC1-19940218-sq.t42";
+  const std::string path = quotix_test::recording_path(quotix_test::kSharePagesRecording);
+  ASSERT_TRUE(quotix_test::readable(path));
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr) << path;
   std::vector<Packet> packets;

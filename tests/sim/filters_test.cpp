@@ -10,18 +10,29 @@
 #include "sim/page_collector.h"
 #include "sim/page_filter.h"
 #include "sim/t42_player.h"
+#include "support/test_data.h"
 
 namespace {
 
+const std::string kRecording = quotix_test::recording_path(quotix_test::kSharePagesRecording);
+
 std::unique_ptr<sim::PacketSource> recording(bool loop = true) {
-  return sim::T42Player::open(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42", loop);
+  return sim::T42Player::open(kRecording, loop);
 }
+
+// Every filter here runs over the recording: without it the test fails naming the file.
+class OverTheRecording : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(quotix_test::readable(kRecording)); }
+};
+class NoiseFilter : public OverTheRecording {};
+class PageDropFilter : public OverTheRecording {};
 
 int bit_count(uint8_t b) {
   return __builtin_popcount(b);
 }
 
-TEST(NoiseFilter, FlipsAboutTheRateAndRepeatsForTheSameSeed) {
+TEST_F(NoiseFilter, FlipsAboutTheRateAndRepeatsForTheSameSeed) {
   struct Case {
     double rate;
     uint64_t seed;
@@ -56,7 +67,7 @@ TEST(NoiseFilter, FlipsAboutTheRateAndRepeatsForTheSameSeed) {
   }
 }
 
-TEST(NoiseFilter, RateZeroPassesEverythingAndRateOneFlipsEveryBit) {
+TEST_F(NoiseFilter, RateZeroPassesEverythingAndRateOneFlipsEveryBit) {
   sim::NoiseFilter quiet(recording(), 0.0, 3), loud(recording(), 1.0, 3);
   auto clean = recording();
   uint8_t a[42], b[42], c[42];
@@ -78,7 +89,7 @@ std::vector<simtest::CollectedPage> collect(sim::PacketSource& src, size_t packe
   return pc.pages();
 }
 
-TEST(PageDropFilter, TakesOnePageOffAndLeavesTheOthersWhole) {
+TEST_F(PageDropFilter, TakesOnePageOffAndLeavesTheOthersWhole) {
   auto plain = recording(false);  // one pass
   std::vector<simtest::CollectedPage> before = collect(*plain, SIZE_MAX);
   sim::PageDropFilter filter(recording(false), 0x222);
@@ -96,7 +107,7 @@ TEST(PageDropFilter, TakesOnePageOffAndLeavesTheOthersWhole) {
   }
 }
 
-TEST(PageDropFilter, InSerialModeAnyHeaderEndsTheDroppedPage) {
+TEST_F(PageDropFilter, InSerialModeAnyHeaderEndsTheDroppedPage) {
   // Serial stream: 121, 222 (dropped), 323; the rows after 323's header belong to 323.
   std::vector<uint8_t> bytes;
   uint8_t text[32];

@@ -123,11 +123,6 @@ std::vector<CollectedPage> collect_file(const std::string& path) {
   return pc.pages();
 }
 
-std::string testdata_dir() {
-  const char* d = std::getenv("QUOTIX_TESTDATA");
-  return d ? d : SIMTEST_TESTDATA;
-}
-
 std::string source_dir() {
   const char* d = std::getenv("QUOTIX_SOURCE_DIR");
   return d ? d : SIMTEST_SOURCE_DIR;

@@ -61,8 +61,7 @@ std::vector<Seen> read_price_page(const CollectedPage& page, const sim::PriceLay
 // Every page of a whole .t42 file (empty when it cannot be read).
 std::vector<CollectedPage> collect_file(const std::string& path);
 
-// The shared recordings' folder (QUOTIX_TESTDATA) and the source tree (QUOTIX_SOURCE_DIR).
-std::string testdata_dir();
+// The source tree (QUOTIX_SOURCE_DIR).
 std::string source_dir();
 
 }  // namespace simtest

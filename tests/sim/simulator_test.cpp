@@ -12,12 +12,12 @@
 #include "sim/broadcast_manifest.h"
 #include "sim/serial_controller.h"
 #include "sim/services.h"
+#include "support/test_data.h"
 
 namespace {
 
 std::string recording() {
-  const char* dir = std::getenv("QUOTIX_TESTDATA");
-  return std::string(dir ? dir : SIMTEST_TESTDATA) + "/t42/BBC1-19940218-sq.t42";
+  return quotix_test::recording_path(quotix_test::kSharePagesRecording);
 }
 
 std::string read_file(const std::string& path) {
@@ -207,7 +207,8 @@ TEST(Simulator, ServesTheRecordingOnItsChannelToTheSerialController) {
   o.recordings[3] = recording();
   o.tuner = sim::TunerKind::kBand;
   sim::Simulator s;
-  ASSERT_TRUE(s.start(o, nullptr));
+  std::string error;
+  ASSERT_TRUE(s.start(o, &error)) << error;
   sim::SerialController controller(s.adapter());
   EXPECT_EQ(controller.tuner_kind(), sim::TunerKind::kBand);
   std::vector<uint8_t> reply;

@@ -12,11 +12,12 @@
 #include "platform/sys/clock.h"
 #include "sim/page_collector.h"
 #include "sim/teletext_coding.h"
+#include "support/test_data.h"
 
 namespace {
 
 std::string recording() {
-  return simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42";
+  return quotix_test::recording_path(quotix_test::kSharePagesRecording);
 }
 
 std::vector<uint8_t> read_all(const std::string& path) {
@@ -25,6 +26,7 @@ std::vector<uint8_t> read_all(const std::string& path) {
 }
 
 TEST(T42Player, LoopsTheFilePacketForPacket) {
+  ASSERT_TRUE(quotix_test::readable(recording()));
   std::vector<uint8_t> file = read_all(recording());
   ASSERT_EQ(file.size() % 42, 0u);
   auto player = sim::T42Player::open(recording());
@@ -43,7 +45,7 @@ TEST(T42Player, LoopsTheFilePacketForPacket) {
 
 TEST(T42Player, AsACarouselItRotatesTheSubpagesOfAPage) {
   auto player = sim::T42Player::open(recording());
-  ASSERT_TRUE(player);
+  ASSERT_TRUE(player) << recording();
   simtest::PageCollector pc;
   uint8_t p[42];
   for (size_t i = 0; i < 2 * player->packet_count(); ++i) {
@@ -93,7 +95,8 @@ namespace {
 TEST(T42Player, ALiveClockShowsThePlatformTimeAndKeepsTheCheckWords) {
   platform::ScopedFakeClock clock;
   clock->set_local_time(1995, 5, 2, 7, 8, 9);
-  auto player = sim::T42Player::open(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42", false);
+  ASSERT_TRUE(quotix_test::readable(recording()));
+  auto player = sim::T42Player::open(recording(), false);
   ASSERT_TRUE(player);
   player->set_live_clock(true);
   simtest::PageCollector pc;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/page_collector.h"
+#include "support/test_data.h"
 
 namespace {
 
@@ -120,8 +121,9 @@ TEST(CheckWord, AddsBytesWithOddParityRestored) {
 
 // The 1994 recording: every finance page passes the check word sent in its packet 27/0.
 TEST(CheckWord, EveryFinancePageOfTheRecordingPassesItsSentCheckWord) {
-  std::vector<simtest::CollectedPage> pages =
-      simtest::collect_file(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42");
+  const std::string path = quotix_test::recording_path(quotix_test::kSharePagesRecording);
+  ASSERT_TRUE(quotix_test::readable(path));
+  std::vector<simtest::CollectedPage> pages = simtest::collect_file(path);
   ASSERT_FALSE(pages.empty());
   const std::set<int> finance = {0x201, 0x221, 0x222, 0x223, 0x224, 0x251, 0x252, 0x253};
   std::map<int, int> checked;
@@ -144,8 +146,9 @@ TEST(CheckWord, EveryFinancePageOfTheRecordingPassesItsSentCheckWord) {
 
 // A single changed character anywhere in the covered area changes the word; the clock does not.
 TEST(CheckWord, CoversHeaderColumns8To31AndRows1To25Only) {
-  std::vector<simtest::CollectedPage> pages =
-      simtest::collect_file(simtest::testdata_dir() + "/t42/BBC1-19940218-sq.t42");
+  const std::string path = quotix_test::recording_path(quotix_test::kSharePagesRecording);
+  ASSERT_TRUE(quotix_test::readable(path));
+  std::vector<simtest::CollectedPage> pages = simtest::collect_file(path);
   const simtest::CollectedPage* page = nullptr;
   for (const auto& pg : pages) {
     if (pg.page == 0x221) page = &pg;

@@ -14,14 +14,14 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/test_data.h"
 
 extern char** environ;
 
 namespace {
 
 std::string recording() {
-  const char* dir = std::getenv("QUOTIX_TESTDATA");
-  return std::string(dir ? dir : SIMTEST_TESTDATA) + "/t42/BBC1-19940218-sq.t42";
+  return quotix_test::recording_path(quotix_test::kSharePagesRecording);
 }
 
 // Reads until n bytes came or the peer has been silent for timeout_ms.
@@ -47,6 +47,7 @@ TEST(Ttxsim, ServesTheAdapterOnThePseudoTerminalItPrints) {
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
   std::string file = recording();
+  ASSERT_TRUE(quotix_test::readable(file));
   std::vector<std::string> args = {TTXSIM_PATH, "--t42", file, "--fast", "--speed", "20", "--out", out};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -13,7 +13,7 @@ void set_test_environment() {
   mkdir(runtime.c_str(), 0700);
   chmod(runtime.c_str(), 0700);  // Qt refuses a runtime folder others can read
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
-  setenv("QUOTIX_TESTDATA", QUOTIX_TEST_SOURCE_DIR "/../shared/testdata", 0);
+  setenv("QUOTIX_TESTDATA", QUOTIX_TEST_SOURCE_DIR "/tests/data", 0);
   setenv("QUOTIX_SOURCE_DIR", QUOTIX_TEST_SOURCE_DIR, 0);
   setenv("QUOTIX_BINARY_DIR", QUOTIX_TEST_BINARY_DIR, 0);
   setenv("LSAN_OPTIONS", "suppressions=" QUOTIX_TEST_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0", 0);

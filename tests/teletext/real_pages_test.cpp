@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/teletext_coding.h"
+#include "support/test_data.h"
 #include "teletext/price_page.h"
 #include "teletext_fixture.h"
 
@@ -248,13 +249,13 @@ std::map<PageKey, Page> read_recording(const std::string& path) {
 }
 
 std::string recording() {
-  const char* dir = std::getenv("QUOTIX_TESTDATA");
-  return std::string(dir ? dir : QUOTIX_TESTDATA_DIR) + "/t42/BBC1-19940218-sq.t42";
+  return quotix_test::recording_path(quotix_test::kSharePagesRecording);
 }
 
 class RealPagesTest : public TeletextTest {};
 
 TEST_F(RealPagesTest, EveryPriceOnTheSharePagesLandsInTheStore) {
+  ASSERT_TRUE(quotix_test::readable(recording()));
   std::map<PageKey, Page> pages = read_recording(recording());
   ASSERT_FALSE(pages.empty()) << recording();
 

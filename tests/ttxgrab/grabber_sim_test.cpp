@@ -13,6 +13,7 @@
 #include "sim/adapter.h"
 #include "sim/bus_card.h"
 #include "sim/packet_source.h"
+#include "support/test_data.h"
 
 namespace ttxgrab_test {
 namespace {
@@ -42,16 +43,12 @@ class LoopedRecording final : public sim::PacketSource {
   size_t pos_ = 0;
 };
 
-std::string recording(const char* name) {
-  const char* dir = std::getenv("QUOTIX_TESTDATA");
-  return std::string(dir ? dir : TTXTEST_TESTDATA) + "/t42/" + name;
-}
-
 class GrabberOnSimulatedCard : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    ASSERT_FALSE(source_.empty()) << "recording missing";
+    ASSERT_TRUE(quotix_test::readable(kRecording));
+    ASSERT_FALSE(source_.empty()) << kRecording;
     write_record(Record().port_type(0).base(kBase));
     adapter_.transmission().add_service(kChannelOneWord, &source_, "recorded");
     adapter_.transmission().restart(platform::now_ms());
@@ -73,7 +70,8 @@ class GrabberOnSimulatedCard : public TempDirTest {
   }
 
   platform::ScopedFakeClock clock_{1000};
-  LoopedRecording source_{recording("BBC1-19940218-sq.t42")};
+  const std::string kRecording = quotix_test::recording_path(quotix_test::kSharePagesRecording);
+  LoopedRecording source_{kRecording};
   sim::Adapter adapter_{sim::TunerKind::kPll};
   sim::BusCard card_{adapter_.bus(), kBase};
 };
