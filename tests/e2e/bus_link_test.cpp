@@ -17,28 +17,22 @@
 #include "sim/demo_market.h"
 #include "sim/simulator.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 #include "ttxgrab/ttxgrab.h"
 
 namespace {
 
 constexpr uint16_t kCardBase = 0x300;
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(BusLinkCapture, StoresThePricesTheCardReceived) {
   // Both this process's clock and the library's take the same day as today.
   setenv("QUOTIX_DATE", "1995-05-02 10:00", 1);
-  char tmpl[] = "/tmp/quotix-buslink-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string dir = tmpl;
+  quotix_test::ScratchDir scratch(quotix_test::ScratchDir::kStay, "quotix-buslink");
+  ASSERT_TRUE(scratch.ok()) << scratch.error();
+  const std::string dir = scratch.path();
   ASSERT_EQ(system(("cp '" SOURCE_DIR "'/data/* '" + dir + "/'").c_str()), 0);
   // The adapter record: port type 0 (the bus card) at kCardBase.
-  std::string rec = read_all(dir + "/TTXSETUP.INF");
+  std::string rec = quotix_test::read_file(dir + "/TTXSETUP.INF");
   ASSERT_GE(rec.size(), 80u);
   rec[73] = 0;
   rec[74] = static_cast<char>(kCardBase & 0xFF);
@@ -75,13 +69,9 @@ TEST(BusLinkCapture, StoresThePricesTheCardReceived) {
   EXPECT_EQ(c.pages_read, c.pages_sent);
   EXPECT_EQ(c.subpages_read, c.subpages_sent);
   EXPECT_EQ(c.priced, static_cast<int>(sim::demo_shares().size()));
-  const std::string log = read_all(dir + "/autoread.log");
+  const std::string log = quotix_test::read_file(dir + "/autoread.log");
   EXPECT_NE(log.find("Auto Load on 2/5/95\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("**Loading Teletext Data**\r\n"), std::string::npos) << log;
-  if (!HasFailure())
-    EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
-  else
-    std::fprintf(stderr, "kept %s\n", dir.c_str());
 }
 
 }  // namespace

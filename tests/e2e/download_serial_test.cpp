@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "state/read_ini.h"
 #include "shell/shell_state.h"
+#include "state/download_state.h"
+#include "state/read_ini.h"
 #include "state/startup_mode.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 #include "support/test_data.h"
 #include "teletext/download_loop.h"
-#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/tname_table.h"
 
@@ -47,16 +48,10 @@ std::string source_dir() {
   return QUOTIX_SOURCE_DIR;
 }
 
-class SerialDownload : public ::testing::Test {
+class SerialDownload : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quotix-download-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    quotix_test::ScratchDirTest::SetUp();
     ASSERT_TRUE(alloc_store());
     InitData();
     ASSERT_TRUE(alloc_Tbuf());
@@ -70,11 +65,7 @@ class SerialDownload : public ::testing::Test {
     unbind_grabber();
     free_Tbuf();
     free_store();
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-    if (!HasFailure()) {
-      const std::string cmd = "rm -rf '" + dir_ + "'";
-      ASSERT_EQ(system(cmd.c_str()), 0);
-    }
+    quotix_test::ScratchDirTest::TearDown();
   }
 
   // Starts the simulator and answers the pseudo-terminal it serves ("" on failure).
@@ -112,12 +103,6 @@ class SerialDownload : public ::testing::Test {
     return first.substr(6, first.find('\n') - 6);
   }
 
-  static void put(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
-
-  std::string dir_, old_cwd_;
   pid_t pid_ = 0;
 };
 

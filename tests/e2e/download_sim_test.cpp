@@ -26,6 +26,7 @@
 #include "store/prices.h"
 #include "store/share_maintenance.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 #include "teletext/download_loop.h"
 #include "teletext/front_end.h"
 #include "teletext/snames_file.h"
@@ -38,13 +39,6 @@ namespace {
 
 constexpr uint16_t kCardBase = 0x300;
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 DayNumber day_of(const sim::Date& date) {
   char text[16];
   std::snprintf(text, sizeof text, "%d/%d/%02d", date.day, date.month, date.year % 100);
@@ -53,24 +47,18 @@ DayNumber day_of(const sim::Date& date) {
 
 // One download against a fresh broadcast: a Tuesday afternoon, the demo shares in the store with
 // time points for Thursday and Friday before, so today and Monday are both new.
-class SimDownload : public ::testing::Test {
+class SimDownload : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
     clock_->set_local_time(1995, 5, 2, 14);
-    char tmpl[] = "/tmp/quotix-dlsim-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
     // The sample adapter record with port type 0: the bus card at kCardBase.
-    std::string rec = read_all(std::string(SOURCE_DIR) + "/data/TTXSETUP.INF");
+    std::string rec = quotix_test::read_file(std::string(SOURCE_DIR) + "/data/TTXSETUP.INF");
     ASSERT_GE(rec.size(), 80u);
     rec[73] = 0;
     rec[74] = static_cast<char>(kCardBase & 0xFF);
     rec[75] = static_cast<char>(kCardBase >> 8);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    std::ofstream("TTXSETUP.INF", std::ios::binary) << rec;
+    quotix_test::ScratchDirTest::SetUp();
+    put("TTXSETUP.INF", rec);
     nAdapt = 0;
 
     ASSERT_TRUE(alloc_store());
@@ -117,11 +105,7 @@ class SimDownload : public ::testing::Test {
     free_store();
     card_.reset();
     simulator_.reset();
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-    if (!HasFailure())
-      EXPECT_EQ(system(("rm -rf '" + dir_ + "'").c_str()), 0);
-    else
-      std::fprintf(stderr, "kept %s\n", dir_.c_str());
+    quotix_test::ScratchDirTest::TearDown();
   }
 
   // Puts the broadcast on air and binds the adapter library to the card.
@@ -182,7 +166,6 @@ class SimDownload : public ::testing::Test {
   std::unique_ptr<sim::BusCard> card_;
   std::vector<std::string> alerts;
   std::vector<std::pair<int, std::string>> shown;
-  std::string dir_, old_cwd_;
 };
 
 TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
@@ -226,7 +209,7 @@ TEST_F(SimDownload, EachLoadKindFilesItsPricesUnderItsDates) {
           EXPECT_FLOAT_EQ(get_pr(s, other), 0) << "time point " << other;
         }
     }
-    const std::string names = read_all(kSnamesFile);
+    const std::string names = quotix_test::read_file(kSnamesFile);
     EXPECT_EQ(!names.empty(), c.names_file) << names;
     if (c.names_file) {
       for (const sim::ManifestPrice& p : aired)
@@ -337,7 +320,7 @@ TEST_F(SimDownload, CancelKeepsTheStoreAndTheNamesFile) {
   EXPECT_TRUE(second_section);
   EXPECT_EQ(State, 999);
   EXPECT_FALSE(download_running());
-  EXPECT_EQ(read_all(kSnamesFile), old_names);
+  EXPECT_EQ(quotix_test::read_file(kSnamesFile), old_names);
   EXPECT_EQ(np, 1);
   EXPECT_EQ(d->dates[1], datetoi("28/4/95"));
   EXPECT_EQ(d->dates[2], 0);

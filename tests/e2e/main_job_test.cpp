@@ -19,24 +19,18 @@
 #include "sim/demo_market.h"
 #include "store/share_store.h"
 #include "support/folder_faults.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 class MainJobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quotix-mainjob-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    scratch_ = std::make_unique<quotix_test::ScratchDir>(quotix_test::ScratchDir::kStay, "quotix-mainjob");
+    ASSERT_TRUE(scratch_->ok()) << scratch_->error();
+    dir_ = scratch_->path();
   }
-  void TearDown() override {
-    if (!HasFailure()) {
-      const std::string cmd = "rm -rf '" + dir_ + "'";
-      ASSERT_EQ(system(cmd.c_str()), 0);
-    } else {
-      std::fprintf(stderr, "kept %s\n", dir_.c_str());
-    }
-  }
+  void TearDown() override { scratch_.reset(); }
 
   // Runs the main job with the day both programs take as today; its output goes to out_.
   // Returns the exit status.
@@ -99,6 +93,7 @@ class MainJobTest : public ::testing::Test {
     EXPECT_EQ(c.priced, c.shares) << "every share the broadcast carries today has today's price";
   }
 
+  std::unique_ptr<quotix_test::ScratchDir> scratch_;
   std::string dir_;
   std::string out_;
 };

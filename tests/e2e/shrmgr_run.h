@@ -17,6 +17,7 @@
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 
 // Twelve shares in slot order; sectors 0 "Banks" (slots 0-3), 1 "Oils" (4-7), 5 "Stores" (8-11);
 // one group "Favourites" holding CHARLIE and JULIET. The sample store has two days, 3/7/95 and
@@ -42,22 +43,16 @@ inline float weekday_price(int s, int t) {
 
 class ShrmgrRun : public ::testing::Test {
  protected:
+  // The working folder dir_ is "home" in the scratch folder, so that the script and stderr can lie
+  // beside it (a test may make it read-only) and go with it.
   void SetUp() override {
-    char tmpl[] = "/tmp/quotix-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    scratch_ = std::make_unique<quotix_test::ScratchDir>(quotix_test::ScratchDir::kStay, "quotix-e2e");
+    ASSERT_TRUE(scratch_->ok()) << scratch_->error();
+    dir_ = scratch_->file("home");
+    ASSERT_EQ(mkdir(dir_.c_str(), 0755), 0) << dir_;
     shrmgr_ = SHRMGR_PATH;
   }
-  void TearDown() override {
-    unlink((dir_ + ".script.txt").c_str());
-    unlink((dir_ + ".stderr.txt").c_str());
-    if (!HasFailure()) {
-      const std::string cmd = "rm -rf '" + dir_ + "'";
-      ASSERT_EQ(system(cmd.c_str()), 0);
-    } else {
-      std::fprintf(stderr, "kept %s\n", dir_.c_str());
-    }
-  }
+  void TearDown() override { scratch_.reset(); }
 
   // Writes the sample store's "SLDATA.DAT" and "alarm.dat" into the scratch folder.
   void write_sample_store() {
@@ -182,6 +177,7 @@ class ShrmgrRun : public ::testing::Test {
     return stat((dir_ + "/" + name).c_str(), &st) == 0 ? st.st_ino : 0;
   }
 
+  std::unique_ptr<quotix_test::ScratchDir> scratch_;
   std::string dir_;
   std::string shrmgr_;
   std::string err_;

@@ -81,14 +81,7 @@ std::vector<std::string> folder_entries() {
 }
 
 void FilesTest::SetUp() {
-  char cwd[PATH_MAX];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  old_cwd_ = cwd;
-  const char* tmp = getenv("TMPDIR");
-  std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/quotix-files-XXXXXX";
-  ASSERT_NE(mkdtemp(&templ[0]), nullptr);
-  dir_ = templ;
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  quotix_test::ScratchDirTest::SetUp();
   ASSERT_TRUE(alloc_store());
   files::set_file_ui(rec.ui());
   platform::set_write_fault_after(-1);
@@ -99,9 +92,7 @@ void FilesTest::TearDown() {
   reset_data_file_state();
   files::set_file_ui(files::FileUi{});
   free_store();
-  ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-  const std::string cmd = "rm -rf '" + dir_ + "'";
-  ASSERT_EQ(system(cmd.c_str()), 0);
+  quotix_test::ScratchDirTest::TearDown();
 }
 
 void FilesTest::fill_store(int np_value, int ns_value, uint32_t seed) {

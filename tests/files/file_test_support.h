@@ -15,6 +15,7 @@
 #include "platform/sys/file_util.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 
 namespace files_test {
 
@@ -44,7 +45,7 @@ bool exists(const std::string& path);
 std::vector<std::string> folder_entries();
 
 // A fresh working folder per test, a zeroed store and a recording interface.
-class FilesTest : public ::testing::Test {
+class FilesTest : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -58,8 +59,6 @@ class FilesTest : public ::testing::Test {
   void poison_store(unsigned char byte);
 
   Recorder rec;
-  std::string dir_;
-  std::string old_cwd_;
 };
 
 }  // namespace files_test

@@ -10,26 +10,14 @@
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace {
 
 using platform::AtomicFile;
-
-void put(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> list_dir(const std::string& dir) {
   std::vector<std::string> names;
@@ -45,25 +33,12 @@ std::vector<std::string> list_dir(const std::string& dir) {
 }
 
 // Runs each test in a fresh empty working directory.
-class FileUtilTest : public ::testing::Test {
+class FileUtilTest : public quotix_test::ScratchDirTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/quotix-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
   void TearDown() override {
     platform::set_write_fault_after(-1);
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    quotix_test::ScratchDirTest::TearDown();
   }
-  std::string dir_;
-  std::string old_cwd_;
 };
 
 TEST_F(FileUtilTest, FindsFilesIgnoringCasePreferringTheExactName) {

@@ -10,10 +10,10 @@
 #include "store/share_store.h"
 #include "support/scratch_dir.h"
 
-class PortfolioTest : public ScratchDirTest {
+class PortfolioTest : public quotix_test::ScratchDirTest {
  public:
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    quotix_test::ScratchDirTest::SetUp();
     ASSERT_TRUE(alloc_store());
     InitData();
     for (int p = 0; p < kPortfolios; ++p) {
@@ -25,7 +25,7 @@ class PortfolioTest : public ScratchDirTest {
   }
   void TearDown() override {
     free_store();
-    ScratchDirTest::TearDown();
+    quotix_test::ScratchDirTest::TearDown();
   }
   // n shares "SHARE0".. on the given dates (texts "3/1/95"), each priced `price` throughout.
   static void shares(int n, std::initializer_list<const char*> dates, float price = 100.0f) {

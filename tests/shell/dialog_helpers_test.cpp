@@ -17,10 +17,10 @@ namespace {
 
 constexpr int kEdit = 10, kBar = 20, kList = 30;
 
-class HelperTest : public ScratchDirTest {
+class HelperTest : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    quotix_test::ScratchDirTest::SetUp();
     ui::automation::reset();
     win_ = ui::create_window(ui::default_window_proc, "helpers", {0, 0, 400, 300});
     ASSERT_NE(win_, 0u);
@@ -34,7 +34,7 @@ class HelperTest : public ScratchDirTest {
     ui::destroy_window(win_);
     hwndTextWin = 0;
     bOffLine = 0;
-    ScratchDirTest::TearDown();
+    quotix_test::ScratchDirTest::TearDown();
   }
   ui::Window bar() const { return ui::item(win_, kBar); }
   ui::Window win_ = 0;

@@ -5,7 +5,7 @@
 
 namespace {
 
-using LogFileTest = ScratchDirTest;
+using LogFileTest = quotix_test::ScratchDirTest;
 
 TEST_F(LogFileTest, CreatesThenAppendsTextUnchanged) {
   EXPECT_EQ(LogWrite("Auto Load on 4/7/95\r\n"), 1);

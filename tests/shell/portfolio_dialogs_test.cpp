@@ -30,7 +30,7 @@ namespace au = ui::automation;
 
 namespace {
 
-class PortfolioDialogTest : public ScratchDirTest {
+class PortfolioDialogTest : public quotix_test::ScratchDirTest {
  protected:
   static void SetUpTestSuite() {
     ASSERT_TRUE(alloc_store());
@@ -40,7 +40,7 @@ class PortfolioDialogTest : public ScratchDirTest {
   }
   static void TearDownTestSuite() { free_store(); }
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    quotix_test::ScratchDirTest::SetUp();
     au::reset();
     zero_data();
     std::memset(d, 0, sizeof *d);
@@ -70,7 +70,7 @@ class PortfolioDialogTest : public ScratchDirTest {
   }
   void TearDown() override {
     au::reset();
-    ScratchDirTest::TearDown();
+    quotix_test::ScratchDirTest::TearDown();
   }
   static void hold(int p, int h, int share, int qty) {
     d->holdShare[p][h] = static_cast<int16_t>(share);

@@ -31,10 +31,10 @@ namespace {
 namespace automation = ui::automation;
 using ui::BoxAnswer;
 
-class ShareListsTest : public ScratchDirTest {
+class ShareListsTest : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    quotix_test::ScratchDirTest::SetUp();
     automation::reset();
     ASSERT_TRUE(alloc_store());
     InitData();
@@ -48,7 +48,7 @@ class ShareListsTest : public ScratchDirTest {
     free_Tbuf();
     free_store();
     automation::reset();
-    ScratchDirTest::TearDown();
+    quotix_test::ScratchDirTest::TearDown();
   }
 
   // Stored shares in slots 0.., shown in slot order, priced 10, 20, ... on 1/1/95 and 2/1/95.

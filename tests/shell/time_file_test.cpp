@@ -2,12 +2,12 @@
 #include "shell/time_file.h"
 
 #include "platform/sys/clock.h"
-#include "support/scratch_dir.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-using TimeFileTest = ScratchDirTest;
+using TimeFileTest = quotix_test::ScratchDirTest;
 
 TEST_F(TimeFileTest, WritesTheWholeTextAndItsTerminator) {
   struct Case {

@@ -4,8 +4,8 @@
 
 #include "main_window_fixture.h"
 #include "platform/sys/clock.h"
-#include "support/scratch_dir.h"
 #include "store/dates.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -164,10 +164,10 @@ TEST_F(TimerTickTest, WithoutADateOfTheLastSaveOrInInteractiveModeNothingLoads) 
 }
 
 // The rename of "snames.nnn" in a fresh working folder.
-class SnamesRename : public ScratchDirTest {
+class SnamesRename : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    quotix_test::ScratchDirTest::SetUp();
     main_ = ui::create_window([](ui::Window, ui::Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; },
                               "log", {0, 0, 400, 300}, 0, 0, ui::kHidden);
     hwndTextWin = ui::create_control(main_, ui::ControlKind::MultiEdit, kIdTextWin, "", {0, 0, 400, 300});
@@ -175,7 +175,7 @@ class SnamesRename : public ScratchDirTest {
   void TearDown() override {
     ui::destroy_window(main_);
     hwndTextWin = 0;
-    ScratchDirTest::TearDown();
+    quotix_test::ScratchDirTest::TearDown();
   }
   std::string log() const { return ui::get_text(hwndTextWin); }
   static bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }

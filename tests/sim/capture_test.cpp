@@ -27,6 +27,7 @@
 #include "sim/serial_controller.h"
 #include "sim/services.h"
 #include "sim/simulator.h"
+#include "support/scratch_dir.h"
 #include "ttxgrab/grabber.h"
 #include "ttxgrab/serial_link.h"
 #include "ttxgrab/ttxgrab.h"
@@ -131,14 +132,10 @@ class CaptureTest : public ::testing::TestWithParam<int> {  // the port type: 0 
   void SetUp() override {
     platform::set_clock(&clock_);
     clock_.set_local_time(1995, 5, 2, 14);  // a Tuesday afternoon: today's prices on air
-    char tmpl[] = "/tmp/sim_capture_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
+    scratch_ = std::make_unique<quotix_test::ScratchDir>();
+    ASSERT_TRUE(scratch_->ok()) << scratch_->error();
+    dir_ = scratch_->path();
     ASSERT_TRUE(write_record(dir_, GetParam()));
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
     ttxgrab::reset_state();
     std::string error;
     ASSERT_TRUE(simulator_.start(sim::SimulatorOptions(), &error)) << error;
@@ -162,10 +159,7 @@ class CaptureTest : public ::testing::TestWithParam<int> {  // the port type: 0 
     unsetenv("TTXGRAB_COM1");
     clock_.attach(nullptr);
     platform::set_clock(nullptr);
-    std::remove((dir_ + "/TTXSETUP.INF").c_str());
-    std::remove((dir_ + "/broadcast.txt").c_str());
-    (void)chdir(old_cwd_.c_str());
-    rmdir(dir_.c_str());
+    scratch_.reset();
   }
 
   // Requests every wanted sub-page on its own instance, as the program does (priority 10), and
@@ -210,7 +204,8 @@ class CaptureTest : public ::testing::TestWithParam<int> {  // the port type: 0 
   }
 
   LineClock clock_;
-  std::string dir_, old_cwd_;
+  std::unique_ptr<quotix_test::ScratchDir> scratch_;
+  std::string dir_;
   sim::Simulator simulator_;
   std::unique_ptr<sim::BusCard> card_;
   platform::PseudoTerminal pty_;

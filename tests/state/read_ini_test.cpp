@@ -41,7 +41,7 @@ std::vector<int16_t> pe_row(int r) {
 }
 const std::vector<int16_t> kEmpty(8, 0);
 
-class ReadIniTest : public ScratchDirTest {
+class ReadIniTest : public quotix_test::ScratchDirTest {
  protected:
   // Writes the text as "shrmgr.ini" and reads it, recording what the reader reported.
   int read(const std::string& text) {

@@ -3,27 +3,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fake_grabber.h"
 #include "platform/sys/clock.h"
+#include "state/download_state.h"
 #include "state/read_ini.h"
 #include "state/run_state.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
-#include "state/download_state.h"
+#include "support/scratch_dir.h"
 #include "teletext/front_end.h"
 #include "teletext/teletext_hooks.h"
 #include "teletext/tname_table.h"
@@ -44,19 +41,12 @@ inline std::string share_row(const std::string& n1, const std::string& p1, const
   return s.substr(0, 40);
 }
 
-class TeletextTest : public ::testing::Test {
+class TeletextTest : public quotix_test::ScratchDirTest {
  protected:
   static constexpr DialogHandle kView = 7;  // the share list view's handle in tests
 
   void SetUp() override {
-    char tmpl[] = "/tmp/quotix-teletext-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-
+    quotix_test::ScratchDirTest::SetUp();
     ASSERT_TRUE(alloc_store());
     InitData();
     ASSERT_TRUE(alloc_Tbuf());
@@ -83,9 +73,7 @@ class TeletextTest : public ::testing::Test {
     unbind_grabber();
     free_Tbuf();
     free_store();
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    quotix_test::ScratchDirTest::TearDown();
   }
 
   static void reset_globals() {
@@ -137,16 +125,6 @@ class TeletextTest : public ::testing::Test {
     tf[row] = {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]};
   }
 
-  static void put(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-  }
-  static std::string get(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string text_of(DialogHandle dlg, int id) const {
     auto it = texts.find({dlg, id});
     return it == texts.end() ? std::string("<unset>") : it->second;
@@ -156,5 +134,4 @@ class TeletextTest : public ::testing::Test {
   std::vector<std::string> alerts, questions, window, status;
   std::map<std::pair<DialogHandle, int>, std::string> texts;
   bool answer_yes = false;
-  std::string dir_, old_cwd_;
 };

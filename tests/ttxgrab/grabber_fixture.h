@@ -3,13 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/sys/clock.h"
+#include "support/scratch_dir.h"
 #include "ttxgrab/grabber.h"
 #include "ttxgrab/ttxgrab.h"
 
@@ -39,25 +38,17 @@ struct Record {
 };
 
 // Runs each test in a fresh temporary directory with the library's load state.
-class TempDirTest : public ::testing::Test {
+class TempDirTest : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ttxgrab_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    quotix_test::ScratchDirTest::SetUp();
     ttxgrab::reset_state();
   }
   void TearDown() override {
     ttxgrab::set_test_link(nullptr);
     ttxgrab::reset_state();
     ttxgrab_set_message_hook(nullptr, nullptr);
-    std::remove((dir_ + "/TTXSETUP.INF").c_str());
-    (void)chdir(old_cwd_.c_str());
-    rmdir(dir_.c_str());
+    quotix_test::ScratchDirTest::TearDown();
   }
   void write_record(const Record& r, const char* name = "TTXSETUP.INF") {
     FILE* f = std::fopen(name, "wb");
@@ -65,9 +56,6 @@ class TempDirTest : public ::testing::Test {
     std::fwrite(r.bytes, 1, sizeof r.bytes, f);
     std::fclose(f);
   }
-
-  std::string dir_;
-  std::string old_cwd_;
 };
 
 }  // namespace ttxgrab_test
