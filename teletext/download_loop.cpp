@@ -352,6 +352,10 @@ void read_tdata() {
   else
     run_headless();
   finish();
+  // The prices a finished download brought are not on disk yet: leaving the program asks to save
+  // them. An aborted one is not marked, so a save at exit never writes a half-filled day.
+  if (price_download() && !bNameOnly && ShareCnt > 0 && state_code() != static_cast<int>(PumpState::kAborted))
+    data_changed = 1;
 }
 
 void download_dialog_start(DialogHandle dialog) {

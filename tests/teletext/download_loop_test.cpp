@@ -36,6 +36,7 @@ TEST_F(DownloadTest, OnePagePerGroupLandsEveryPriceAndEnds) {
   EXPECT_EQ(requests_of(221), 1);
   EXPECT_EQ(requests_of(223), 1);
   EXPECT_EQ(get(kSnamesFile), "") << "a Teletext 400 load writes no T-name file";
+  EXPECT_EQ(data_changed, 1) << "the day's prices are not saved yet";
 }
 
 TEST_F(DownloadTest, SubPagesAreCountedOnceAndShownInTheProgress) {
@@ -181,6 +182,7 @@ TEST_F(DownloadTest, CancelLeavesTheStoreAndTheNamesFileAsTheyWere) {
   EXPECT_EQ(d->dates[0], datetoi("28/4/95"));
   EXPECT_EQ(d->dates[1], datetoi("1/5/95"));
   EXPECT_EQ(d->dates[2], 0);
+  EXPECT_EQ(data_changed, 0) << "nothing of a cancelled download is left to save";
 }
 
 TEST_F(DownloadTest, AnAbortRemovesOnlyTheTimePointsItAdded) {
@@ -373,6 +375,7 @@ TEST_F(DownloadTest, NoSequenceFileEndsAtOnceAndKeepsTheNamesFile) {
   EXPECT_EQ(get(kSnamesFile), "0 1/5/95\n");
   EXPECT_NE(std::find(alerts.begin(), alerts.end(), "Cannot find SHARES.SEQ"), alerts.end());
   EXPECT_EQ(download_end_reason, DownloadEnd::kNoSequence);
+  EXPECT_EQ(data_changed, 0);
 }
 
 // The adapter's line fails after the first page: the download ends at the next poll, keeps the
@@ -427,6 +430,7 @@ TEST_F(DownloadTest, ANamesOnlyDownloadLeavesTheStoreAlone) {
   EXPECT_EQ(np, 1) << "the time point the reader added for the names is removed again";
   EXPECT_EQ(d->dates[1], datetoi("28/4/95"));
   EXPECT_EQ(d->dates[2], 0);
+  EXPECT_EQ(data_changed, 0);
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ class TeletextTest : public quotix_test::ScratchDirTest {
     seastr[0] = '\0';
     miss_len = 0;
     bT2000 = bDone4 = bCh = bResults = bIgnore = bBreak = TimCnt = bNameOnly = ShareCnt = DLCnt = State = 0;
+    data_changed = 0;
     LoadIndex = 0;
     TwoDate = 0;
     for (TtxHandle& h : hGrab) h = 0;
