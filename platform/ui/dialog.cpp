@@ -134,6 +134,9 @@ LParam dialog_box(const DialogTemplate& t, Window owner, WindowProc proc, LParam
     spec.idle_owner = owner;
     spec.idle_source = IdleSource::Dialog;
     spec.idle_dialog = h;
+    spec.close = [h] {
+      if (is_window(h)) send_message(h, Msg::Close);
+    };
     run_loop(spec);
   }
   LParam result = 0;

@@ -84,6 +84,9 @@ FileDialogResult run(Window owner, const FileDialogOptions& o, std::string& path
     detail::LoopSpec spec;
     spec.done = [&] { return finished || !d; };
     spec.idle_owner = owner;
+    spec.close = [&d] {
+      if (d) d->reject();
+    };
     detail::run_loop(spec);
     if (!d) return FileDialogResult::Cancelled;
     const bool accepted = d->result() == QDialog::Accepted && !d->selectedFiles().isEmpty();

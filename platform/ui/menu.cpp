@@ -179,6 +179,9 @@ int track_popup(Window w, const std::string& name, bool send_command, const std:
     spec.done = [&] { return (hidden && settled) || !menu; };
     spec.idle_owner = w;
     spec.idle_source = IdleSource::Menu;
+    spec.close = [&menu] {
+      if (menu) menu->hide();
+    };
     run_loop(spec);
     if (menu) menu->deleteLater();
   }

@@ -78,6 +78,7 @@ BoxAnswer message_box(Window owner, const std::string& text, const std::string& 
   spec.done = [&] { return finished || !box; };
   spec.idle_owner = owner;
   spec.idle_source = IdleSource::Dialog;
+  spec.close = [&finished] { finished = true; };  // no button clicked: the Escape answer
   detail::run_loop(spec);
   answer = escape_answer(style.buttons);
   if (box) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -44,7 +45,8 @@ int g_quit_code = 0;
 bool g_escape = false;
 std::function<bool(int, std::uint32_t)> g_char_hook;
 QTimer* g_wake = nullptr;
-Window g_menu_open = 0;  // the window whose menu bar has a menu open
+Window g_menu_open = 0;                // the window whose menu bar has a menu open
+std::vector<const LoopSpec*> g_modal;  // the running modal loops, innermost last
 
 // The clock's 32-bit milliseconds, unwrapped so that timers survive the wrap after 49 days.
 std::uint64_t now64() {
@@ -252,6 +254,15 @@ bool quit_pending() {
 
 void run_loop(const LoopSpec& spec) {
   ensure_setup();
+  struct ModalEntry {
+    const LoopSpec* spec;
+    explicit ModalEntry(const LoopSpec& s) : spec(s.close ? &s : nullptr) {
+      if (spec) g_modal.push_back(spec);
+    }
+    ~ModalEntry() {
+      if (spec) g_modal.erase(std::find(g_modal.begin(), g_modal.end(), spec));
+    }
+  } modal_entry(spec);
   // The first dry queue after opening counts as idle, as a dialog has just been shown.
   std::uint64_t seen = g_activity - 1;
   const std::uint64_t deadline = spec.run_ms ? now64() + spec.run_ms : 0;
@@ -327,6 +338,19 @@ void process_pending() {
 void process_pending_and_timers() {
   process_pending();
   deliver_due_timers();
+}
+
+int modal_depth() {
+  return static_cast<int>(g_modal.size());
+}
+
+bool close_innermost_modal() {
+  if (g_modal.empty()) return false;
+  const std::function<void()> close = g_modal.back()->close;  // a copy: closing may end the loop
+  note_activity();
+  close();
+  wake();
+  return true;
 }
 
 bool take_escape() {

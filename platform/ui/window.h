@@ -162,6 +162,12 @@ void process_pending();
 // Delivers what process_pending() delivers and the timers that are due, without waiting and
 // without an idle notification: lets windows repaint and tick from inside a long call.
 void process_pending_and_timers();
+// The modal loops running now: dialogs, message boxes, pop-up menus and file dialogs.
+int modal_depth();
+// Closes the innermost of them as its close box or Escape would: a dialog gets Close (its
+// procedure decides), a message box ends with its Escape answer, a menu or file dialog is
+// cancelled. False when none runs.
+bool close_innermost_modal();
 // True once since the last call when the Escape key was pressed in any window.
 bool take_escape();
 // Called for every key press that produces a character anywhere, before the focused control sees it

@@ -89,6 +89,9 @@ struct LoopSpec {
   IdleSource idle_source = IdleSource::Dialog;
   Window idle_dialog = 0;
   std::uint32_t run_ms = 0;  // nonzero: the loop also ends after this many clock milliseconds
+  // Set for the modal loops (dialogs, boxes, menus, file dialogs): what their close box or Escape
+  // does, for close_innermost_modal().
+  std::function<void()> close;
 };
 // Runs a modal loop until spec.done() (or a quit request).
 void run_loop(const LoopSpec& spec);

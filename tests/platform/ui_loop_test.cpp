@@ -1,6 +1,8 @@
 // Message loop tests: send and post, timers under the fake clock, idle-driven modal jobs, nesting.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/stop_signals.h"
 #include "platform/ui/window.h"
 
 namespace {
@@ -320,6 +324,47 @@ TEST(UiLoop, DialogEndedDuringInitNeverRunsAndUnknownTemplateFails) {
   EXPECT_EQ(ui::dialog_box("NO SUCH DIALOG", 0,
                            [](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }),
             -1);
+}
+
+// A signal only wakes the loop: its callback runs from the innermost running loop, where closing the
+// modal loops goes innermost first (a box takes its Escape answer, a dialog gets its close request).
+TEST(UiLoop, StopSignalsReachTheLoopThatClosesItsModalsInnermostFirst) {
+  ui::automation::reset();
+  ui::automation::set_headless_answers(false);  // a real box, in its own loop
+  std::vector<std::string> seen;
+  ASSERT_TRUE(ui::watch_stop_signals([&seen](int sig) {
+    seen.push_back((sig == SIGTERM ? "TERM at depth " : "INT at depth ") + std::to_string(ui::modal_depth()));
+    EXPECT_TRUE(ui::close_innermost_modal());
+  }));
+  const ui::Msg ask = ui::user_message(7);
+  const ui::LParam r = ui::dialog_box(
+      progress_template("STOP"), 0, [&](Window dlg, Msg m, ui::WParam, ui::LParam) -> ui::LParam {
+        if (m == Msg::InitDialog) {
+          ui::post_message(dlg, ask);
+          return 1;
+        }
+        if (m == ask) {
+          raise(SIGTERM);
+          const ui::BoxAnswer a =
+              ui::message_box(dlg, "Go on?", "Quotix", {ui::BoxIcon::Question, ui::BoxButtons::YesNo});
+          seen.push_back(a == ui::BoxAnswer::No ? "box: No" : "box: other");
+          raise(SIGINT);
+          return 1;
+        }
+        if (m == Msg::Close) {
+          seen.push_back("dialog closed");
+          ui::end_dialog(dlg, 7);
+          return 1;
+        }
+        return 0;
+      });
+  ui::unwatch_stop_signals();
+  ui::automation::reset();
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"TERM at depth 2", "box: No", "INT at depth 1", "dialog closed"}));
+  EXPECT_EQ(ui::modal_depth(), 0);
+  EXPECT_FALSE(ui::close_innermost_modal());
 }
 
 }  // namespace
