@@ -1,13 +1,8 @@
 // A whole download through the adapter library's serial link from the simulator on a
 // pseudo-terminal, playing a real 1994 recording as channel 1: the prices land in the store.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <poll.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,8 +21,7 @@
 #include "teletext/download_loop.h"
 #include "teletext/front_end.h"
 #include "teletext/tname_table.h"
-
-extern char** environ;
+#include "ttxsim_process.h"
 
 namespace {
 
@@ -57,53 +51,22 @@ class SerialDownload : public quotix_test::ScratchDirTest {
     ASSERT_TRUE(alloc_Tbuf());
   }
   void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
+    ttxsim_.stop();
     unbind_grabber();
     free_Tbuf();
     free_store();
     quotix_test::ScratchDirTest::TearDown();
   }
 
-  // Starts the simulator and answers the pseudo-terminal it serves ("" on failure).
+  // Starts the simulator playing the recording as channel 1; answers the pseudo-terminal it
+  // serves ("" on failure).
   std::string start_simulator() {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string service = "1=" + quotix_test::recording_path(quotix_test::kSharePagesRecording);
-    std::vector<std::string> args = {TTXSIM_PATH,  "--service", service,
-                                     "--no-demo",  "--fast",    "--speed",
-                                     "1",          "--out",     dir_ + "/broadcast.txt",
-                                     "--duration", "900"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, TTXSIM_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      return "";
-    }
-    std::string first;
-    pollfd p{fds[0], POLLIN, 0};
-    while (first.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) != 1) break;
-      first += c;
-    }
-    close(fds[0]);
-    if (first.rfind("COM1: ", 0) != 0) return "";
-    return first.substr(6, first.find('\n') - 6);
+    return ttxsim_.start(TTXSIM_PATH, {"--service", service, "--no-demo", "--fast", "--speed", "1", "--out",
+                                       dir_ + "/broadcast.txt", "--duration", "900"});
   }
 
-  pid_t pid_ = 0;
+  quotix_test::TtxsimProcess ttxsim_;
 };
 
 TEST_F(SerialDownload, TheRecordedSharePagesLandInTheStore) {

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,14 +119,15 @@ class ShrmgrRun : public ::testing::Test {
     ASSERT_EQ(chdir(cwd), 0);
   }
 
-  // Runs shrmgr with the arguments (and the script, when not empty, followed by "quit") in the
-  // scratch folder;
-  // returns its exit status, or -1 when it did not exit normally. stderr is kept in err_.
-  int run(const std::vector<std::string>& args, const std::string& script = "") {
+  // Starts shrmgr with the arguments (and the script, when not empty) in the working folder, with
+  // the environment entries ("NAME=value") added; stderr goes to a file beside the folder. Returns
+  // its pid.
+  pid_t start(const std::vector<std::string>& args, const std::string& script = "",
+              const std::vector<std::string>& env = {}) {
     std::vector<std::string> argv{shrmgr_};
     if (!script.empty()) {
       // Beside the folder, which a test may make read-only.
-      std::ofstream(dir_ + ".script.txt", std::ios::binary) << script << "quit\n";
+      std::ofstream(dir_ + ".script.txt", std::ios::binary) << script;
       argv.push_back("--script");
       argv.push_back(dir_ + ".script.txt");
     }
@@ -134,20 +137,55 @@ class ShrmgrRun : public ::testing::Test {
       if (chdir(dir_.c_str()) != 0) _exit(125);
       const std::string err = dir_ + ".stderr.txt";
       if (!freopen(err.c_str(), "w", stderr)) _exit(125);
+      for (const std::string& e : env) putenv(strdup(e.c_str()));
       std::vector<char*> cargv;
       for (auto& a : argv) cargv.push_back(a.data());
       cargv.push_back(nullptr);
       execv(cargv[0], cargv.data());
       _exit(126);
     }
+    return pid;
+  }
+
+  // Waits for the process started by start(): its exit status, or -1 when it did not exit
+  // normally. With a limit, a process still running after limit_ms is killed and -2 returned.
+  // stderr is kept in err_.
+  int wait_exit(pid_t pid, int limit_ms = 0) {
+    if (pid <= 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    std::ifstream in(dir_ + ".stderr.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    err_ = text.str();
+    for (int waited = 0;; waited += 10) {
+      const pid_t r = waitpid(pid, &status, limit_ms ? WNOHANG : 0);
+      if (r == pid) break;
+      if (r < 0) return -1;
+      if (waited >= limit_ms) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        err_ = stderr_text();
+        return -2;
+      }
+      usleep(10000);
+    }
+    err_ = stderr_text();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+
+  // Runs shrmgr with the arguments (and the script, when not empty, followed by "quit") to its end;
+  // returns its exit status, or -1 when it did not exit normally. stderr is kept in err_.
+  int run(const std::vector<std::string>& args, const std::string& script = "",
+          const std::vector<std::string>& env = {}) {
+    return wait_exit(start(args, script.empty() ? script : script + "quit\n", env));
+  }
+
+  // Polls every 20 ms until the file exists in the working folder; false after limit_ms.
+  bool wait_for_file(const std::string& name, int limit_ms) const {
+    for (int waited = 0; waited < limit_ms; waited += 20) {
+      if (exists(name)) return true;
+      usleep(20000);
+    }
+    return exists(name);
+  }
+
+  std::string stderr_text() const { return quotix_test::read_file(dir_ + ".stderr.txt"); }
 
   void put(const std::string& name, const std::string& bytes) const {
     std::ofstream out(dir_ + "/" + name, std::ios::binary);
