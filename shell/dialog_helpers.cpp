@@ -9,6 +9,7 @@
 #include "platform/ui/menu.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
+#include "shell/stop_request.h"
 #include "shell/unattended.h"
 #include "state/startup_mode.h"
 
@@ -34,7 +35,7 @@ ui::Cursor g_saved_cursor = ui::Cursor::Arrow;
 void alert(const char* text) {
   if (text == nullptr) return;
   WriteStatus(text);
-  if (bOffLine) {
+  if (bOffLine || stop_requested()) {
     log_box(text, nullptr);
     return;
   }
@@ -43,7 +44,7 @@ void alert(const char* text) {
 
 int q_alert(const char* text) {
   if (text == nullptr) return 0;
-  if (bOffLine) {
+  if (bOffLine || stop_requested()) {
     const bool yes = unattended_answer(text);
     log_box(text, yes ? "Yes" : "No");
     return yes ? 1 : 0;
@@ -55,7 +56,7 @@ int q_alert(const char* text) {
 }
 
 void caption_alert(const std::string& caption, const std::string& text, ui::BoxIcon icon) {
-  if (bOffLine) {
+  if (bOffLine || stop_requested()) {
     log_box(caption + ": " + text, nullptr);
     return;
   }

@@ -20,6 +20,7 @@
 #include "shell/resources/menus.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/stop_request.h"
 #include "shell/window_gaps.h"
 #include "store/share_store.h"
 
@@ -192,6 +193,10 @@ ui::LParam MAINWNDPROC(ui::Window w, ui::Msg msg, ui::WParam wp, ui::LParam lp) 
       layout_main_window();
       return 0;
     case ui::Msg::Timer:
+      if (wp == static_cast<ui::WParam>(kStopTimer)) {
+        stop_step();
+        return 0;
+      }
       window_gaps_tick();
       if (shell_hooks.timer_tick) {
         shell_hooks.timer_tick(w);

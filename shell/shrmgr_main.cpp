@@ -10,6 +10,7 @@
 #include "shell/automation_script.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
+#include "shell/stop_request.h"
 
 int main(int argc, char** argv) {
   ui::init_platform();
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < args.size(); ++i) command_line += (i ? " " : "") + args[i];
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
+  watch_for_stop_requests();
   register_script_lines();
   bool script_ok = true;
   const int code = WINMAIN(command_line, true, [&script, &script_ok] {

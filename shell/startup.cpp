@@ -25,6 +25,7 @@
 #include "shell/report.h"
 #include "shell/run_outcome.h"
 #include "shell/shell_state.h"
+#include "shell/stop_request.h"
 #include "shell/time_file.h"
 #include "shell/unattended.h"
 #include "state/read_ini.h"
@@ -201,9 +202,11 @@ bool load_share_data(bool* loaded) {
   return false;
 }
 
-// The single auto-load: the download, the save when there is something to keep, the exit.
+// The single auto-load: the download, the save when there is something to keep, the exit. A
+// close-down asked for before the download skips it (the run then fails for want of prices); one
+// asked for during it cancels it.
 void single_auto_load() {
-  send_command(hwndMain, 205);
+  if (!stop_requested()) send_command(hwndMain, 205);
   if (!ui::is_window(hwndMain)) return;
   if (judge_unattended_download(true)) {
     send_command(hwndMain, 101);
@@ -334,17 +337,7 @@ int WINMAIN(const std::string& command_line, bool show, const std::function<void
   // Nobody can answer a box in an auto-load mode, nor headless a box that the automation script
   // did not: the table answers it, and an auto-load run logs it. (The shell's own alert and
   // q_alert never reach a box there; this catches boxes any module shows directly.)
-  if (bOffLine || ui::is_offscreen())
-    ui::automation::set_box_policy([](const std::string& caption, const std::string& text,
-                                      ui::BoxStyle style) {
-      const bool question =
-          style.buttons == ui::BoxButtons::YesNo || style.buttons == ui::BoxButtons::YesNoCancel;
-      const bool yes = question && unattended_answer(text);
-      if (bOffLine)
-        WriteWin("Message: " + caption + ": " + text + (question ? (yes ? " - Yes" : " - No") : "") + "\r\n");
-      if (!question) return ui::BoxAnswer::Ok;
-      return yes ? ui::BoxAnswer::Yes : ui::BoxAnswer::No;
-    });
+  if (bOffLine || ui::is_offscreen()) ui::automation::set_box_policy(unattended_box_answer);
   if (!InitApplication()) return 1;
   connect_report_hooks();
   register_builtin_commands();

@@ -8,10 +8,11 @@
 #include "shell/autodload.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
-#include "state/startup_mode.h"
+#include "shell/stop_request.h"
 #include "shell/time_file.h"
 #include "shell/tips.h"
 #include "shell/toolbar.h"
+#include "state/startup_mode.h"
 #include "store/dates.h"
 #include "store/share_store.h"
 
@@ -129,7 +130,7 @@ void TimerTick(ui::Window main) {
   // 3.
   bDial = 0;
   // 4. The daily automatic download.
-  if (bDaily && bLoading == 0 && lastddate != Gettime()) {
+  if (bDaily && bLoading == 0 && !stop_requested() && lastddate != Gettime()) {
     bLoading = 1;
     if (daily_hour_open(GetClock(), bT2000Daily != 0)) Autodload();
     bLoading = 0;

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "shell/report.h"
+#include "state/startup_mode.h"
+
 const UnattendedAnswer kUnattendedAnswers[] = {
     {"Cannot find input file \nSwap disks if necessary \nContinue", false,
      "Yes retries the same missing file for ever; No starts with an empty store"},
@@ -40,4 +43,14 @@ bool unattended_answer(const std::string& question) {
   for (int i = 0; i < kUnattendedAnswerCount; ++i)
     if (matches(kUnattendedAnswers[i].question, question)) return kUnattendedAnswers[i].yes;
   return false;
+}
+
+ui::BoxAnswer unattended_box_answer(const std::string& caption, const std::string& text, ui::BoxStyle style) {
+  const bool question =
+      style.buttons == ui::BoxButtons::YesNo || style.buttons == ui::BoxButtons::YesNoCancel;
+  const bool yes = question && unattended_answer(text);
+  if (bOffLine)
+    WriteWin("Message: " + caption + ": " + text + (question ? (yes ? " - Yes" : " - No") : "") + "\r\n");
+  if (!question) return ui::BoxAnswer::Ok;
+  return yes ? ui::BoxAnswer::Yes : ui::BoxAnswer::No;
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/ui/message_box.h"
+
 struct UnattendedAnswer {
   const char* question;  // the question's text exactly as asked (a trailing "%s"/"%d" matches anything)
   bool yes;
@@ -19,3 +21,7 @@ extern const int kUnattendedAnswerCount;
 
 // The answer for a question: Yes (true) or No. Unknown questions answer No.
 bool unattended_answer(const std::string& question);
+
+// The box policy of the runs nobody answers: a question gets the table's answer, any other box
+// Ok; in an auto-load mode the box and its answer are written to the text window and the log.
+ui::BoxAnswer unattended_box_answer(const std::string& caption, const std::string& text, ui::BoxStyle style);
