@@ -1,13 +1,8 @@
 // Five downloads in one process from ttxsim on a pseudo-terminal, cancelled at different moments
 // and completed: nothing one leaves behind stalls or misleads the next.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <poll.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,12 +21,12 @@
 #include "store/prices.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
+#include "support/scratch_dir.h"
 #include "teletext/download_loop.h"
 #include "teletext/front_end.h"
 #include "teletext/teletext_hooks.h"
 #include "teletext/tname_table.h"
-
-extern char** environ;
+#include "ttxsim_process.h"
 
 namespace {
 
@@ -41,27 +36,14 @@ constexpr int kStepMs = 15;       // the idle pump's pace while the download dia
 constexpr int kGiveUpMs = 60000;  // a download still running then has stalled
 constexpr int kNeverCancel = 1 << 30;
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class RepeatedDownloads : public ::testing::Test {
+class RepeatedDownloads : public quotix_test::ScratchDirTest {
  protected:
   void SetUp() override {
     setenv("QUOTIX_DATE", kToday, 1);
-    char tmpl[] = "/tmp/quotix-repeat-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    old_cwd_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    quotix_test::ScratchDirTest::SetUp();
     for (const char* f : {"TTXSETUP.INF", "popular.pag"})
-      std::ofstream(f, std::ios::binary) << read_all(std::string(SOURCE_DIR) + "/data/" + f);
-    std::ofstream("SHARES.SEQ", std::ios::binary) << kSequence;
+      put(f, quotix_test::read_file(std::string(SOURCE_DIR) + "/data/" + f));
+    put("SHARES.SEQ", kSequence);
     nAdapt = 0;
     ASSERT_TRUE(alloc_store());
     InitData();
@@ -99,52 +81,15 @@ class RepeatedDownloads : public ::testing::Test {
     unbind_grabber();
     free_Tbuf();
     free_store();
-    ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
     unsetenv("QUOTIX_DATE");
-    if (!HasFailure())
-      EXPECT_EQ(system(("rm -rf '" + dir_ + "'").c_str()), 0);
-    else
-      std::fprintf(stderr, "kept %s\n", dir_.c_str());
+    quotix_test::ScratchDirTest::TearDown();
   }
 
   // Starts ttxsim with the demo broadcast ten times as fast as on air; its pseudo-terminal.
   std::string start_simulator() {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> args = {TTXSIM_PATH, "--fast", "--speed",
-                                     "10",        "--out",  dir_ + "/broadcast.txt"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, TTXSIM_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      return "";
-    }
-    std::string first;
-    pollfd p{fds[0], POLLIN, 0};
-    while (first.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) != 1) break;
-      first += c;
-    }
-    close(fds[0]);
-    if (first.rfind("COM1: ", 0) != 0) return "";
-    return first.substr(6, first.find('\n') - 6);
+    return ttxsim_.start(TTXSIM_PATH, {"--fast", "--speed", "10", "--out", dir_ + "/broadcast.txt"});
   }
-  void stop_simulator() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-  }
+  void stop_simulator() { ttxsim_.stop(); }
 
   // One download as the dialog runs it: a step every 15 ms of the real clock; Cancel once
   // cancel_after pages have been found. False when it neither ended nor was cancelled in time.
@@ -172,8 +117,7 @@ class RepeatedDownloads : public ::testing::Test {
     return in_time;
   }
 
-  std::string dir_, old_cwd_;
-  pid_t pid_ = 0;
+  quotix_test::TtxsimProcess ttxsim_;
   int found_ = 0;
 };
 
