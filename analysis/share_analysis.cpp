@@ -67,6 +67,11 @@ float analyse_share(const AnalysisRun& run, int s, float* hi, float* lo) {
 
 }  // namespace
 
+bool ranked(int slot) {
+  return share_in_use(slot) &&
+         (ranked_only.empty() || (static_cast<size_t>(slot) < ranked_only.size() && ranked_only[slot]));
+}
+
 void clamp_analysis_range() {
   const int16_t top = np_in_range() ? np : 0;
   if (ttop < 0 || ttop > top) ttop = top;
@@ -93,7 +98,7 @@ bool init_analyse(int step, AnalysisRun& run, int kind) {
       const int s = run.counter;
       if (s >= fullns || s >= kMaxShares) return false;
       ++run.counter;
-      if (share_in_use(s) && price_row(s) != nullptr) {
+      if (ranked(s) && price_row(s) != nullptr) {
         float hi = 0.0f, lo = 0.0f;
         const float v = analyse_share(run, s, &hi, &lo);
         if (d->maxPrice[s] != hi || d->minPrice[s] != lo) run.changed = true;
@@ -145,7 +150,7 @@ void TopTenners(int16_t* top, int16_t* bottom, const float* values) {
   int n = 0, low = 0, high = 0;  // the top list's smallest, the bottom list's largest
   for (int i = 0; i < kTopTen; ++i) top[i] = bottom[i] = -1;
   for (int s = 0; s < fullns && s < kMaxShares; ++s) {
-    if (!share_in_use(s) || is_index_share(s)) continue;
+    if (!ranked(s) || is_index_share(s)) continue;
     const float v = values[s];
     if (n < kTopTen) {
       top[n] = bottom[n] = static_cast<int16_t>(s);
@@ -178,7 +183,7 @@ bool TopMovers() {
   if (deltat > np - 1) deltat = static_cast<int16_t>(np - 1);
   for (int s = 0; s < kMaxShares; ++s) {
     float move = 0.0f;
-    if (s < fullns && share_in_use(s)) {
+    if (s < fullns && ranked(s)) {
       const float base = get_pr(s, deltat);
       if (base >= 1e-9f) move = (get_pr(s, np) - base) / base;
     }

@@ -1,14 +1,15 @@
 // The share analyses (current and prediction), the movers and the top and bottom ten.
 //
-// Each ranks every share in use (a slot below fullns whose name is neither empty nor deleted) by
-// what its prices did over the analysis range tbot..ttop (state/run_state.h) and leaves the
-// results in the store: oth->shareValue per slot, oth->bestShare / worstShare the ten largest and
-// ten smallest values in ascending order (-1 after the last when fewer than ten shares take
-// part). The analysis is a stepped job (start, one share per step, finish) so that a progress
-// dialog can drive it in slices: 2400 shares x 250 time points for a full store.
+// Each ranks every share in use (a slot below fullns whose name is neither empty nor deleted), or
+// those of one sector or group (ranked_only), by what its prices did over the analysis range
+// tbot..ttop (state/run_state.h) and leaves the results in the store: oth->shareValue per slot,
+// oth->bestShare / worstShare the ten largest and ten smallest values in ascending order (-1 after the last
+// when fewer than ten shares take part). The analysis is a stepped job (start, one share per step, finish) so
+// that a progress dialog can drive it in slices: 2400 shares x 250 time points for a full store.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "state/run_state.h"
 #include "store/share_store.h"
@@ -28,6 +29,13 @@ constexpr const char* kTooFewTimePointsText =
 
 // The time point the movers are measured from (newest - 1 when the movers dialog opens).
 inline int16_t deltat = 0;
+
+// The shares the analyses and the movers rank: empty for every share in use; otherwise only
+// the slots it marks (the sector or group the user is looking at). Others get the value 0 and
+// keep their recorded maximum and minimum.
+inline std::vector<bool> ranked_only;
+// A share in use that the analyses and the movers rank.
+bool ranked(int slot);
 
 // Keeps tbot and ttop inside 0..np, with tbot <= ttop. Deleting or pruning dates lowers np under
 // them; the passes would otherwise read the cleared columns above np as prices of 0.
@@ -56,7 +64,7 @@ bool init_analyse(int step, AnalysisRun& run, int kind = kCurrentAnalysis);
 // The whole job in one loop (no dialog).
 void run_analysis(int kind);
 
-// The ten largest and ten smallest values among the shares in use other than "FTSE", each list
+// The ten largest and ten smallest values among the ranked shares other than "FTSE", each list
 // in ascending order; the first ten in slot order fill both, later shares replace the smallest
 // of the top list when greater and the largest of the bottom list when smaller, so of equal
 // values the lowest slots stay. Entries beyond the eligible shares are -1.

@@ -8,6 +8,7 @@
 #include "platform/ui/dialog.h"
 #include "shell/analysis_commands.h"
 #include "shell/dialog_helpers.h"
+#include "shell/display_filter.h"
 #include "shell/progress.h"
 #include "shell/resources/analysis_dialogs.h"
 #include "shell/share_edit.h"
@@ -19,6 +20,28 @@ namespace {
 
 int g_top_slot[sanal::kRows];
 int g_bottom_slot[sanal::kRows];
+std::string g_choice;  // the sector or group ranked, empty for all shares
+
+// The name of the sector or group the chooser shows, empty for "All".
+std::string chooser_choice() {
+  if (Alarm == nullptr) return "";
+  const int code = Alarm->findSelection;
+  if (code >= 1 && code <= kSectors)
+    return std::string(sectors[code - 1], strnlen(sectors[code - 1], kSectorNameSize));
+  const int g = code - kFirstGroupCode;
+  if (g >= 0 && g < GrpCnt && g < kGroups)
+    return std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g]));
+  return "";
+}
+
+// While the chooser shows a sector or a group, only its shares (those in the display) are ranked.
+void rank_the_choice() {
+  g_choice = chooser_choice();
+  ranked_only.clear();
+  if (g_choice.empty()) return;
+  ranked_only.assign(kSlots, false);
+  for (int s = 0; s < fullns && s < kSlots; ++s) ranked_only[s] = Alarm->positionOf[s] >= 0;
+}
 
 DayNumber date_at(int t) {
   if (!np_in_range()) return 0;
@@ -78,10 +101,14 @@ void write_anal(ui::Window dlg) {
   const bool movers = afunct == kMoversAnalysis;
   pputd(dlg, sanal::kUntil, date_at(movers ? np : ttop));
   pputd(dlg, sanal::kFrom, date_at(movers ? deltat : tbot));
-  const char* kind = movers                          ? "Movers"
+  std::string kind = movers                          ? "Movers"
                      : afunct == kPredictionAnalysis ? "Prediction Analysis"
                                                      : "Current Analysis   ";
-  pputs(dlg, sanal::kKind, kind);
+  if (!g_choice.empty()) {
+    while (kind.back() == ' ') kind.pop_back();
+    kind += "  " + g_choice;
+  }
+  pputs(dlg, sanal::kKind, kind.c_str());
   const char* column = movers ? "% Change" : "Value";
   pputs(dlg, sanal::kTopColumn, column);
   pputs(dlg, sanal::kBottomColumn, column);
@@ -148,5 +175,8 @@ ui::LParam ANALPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
 
 void init_analysis(ui::Window w, int kind) {
   if (d == nullptr || d2 == nullptr || oth == nullptr) return;
+  rank_the_choice();
   init_proc(w, "SANALYSE", ANALPROC, kind);
+  ranked_only.clear();
+  g_choice.clear();
 }

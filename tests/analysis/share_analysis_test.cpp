@@ -279,4 +279,27 @@ TEST_F(ShareAnalysisTest, MaxMinOfAllSharesPassesOverDeletedOnes) {
   EXPECT_EQ(data_changed, 0) << "unchanged values leave the store unchanged";
 }
 
+// A sector or group in view: only its shares are ranked; the others keep value 0 and their
+// recorded maximum and minimum.
+TEST_F(ShareAnalysisTest, OnlyTheChosenSharesAreRanked) {
+  set_consecutive_days(2);
+  add_share("ALPHA", {100, 150});
+  add_share("BRAVO", {100, 110});
+  add_share("CHARLIE", {100, 90});
+  add_share("DELTA", {100, 50});
+  ranked_only = {false, true, true, false};
+  deltat = 0;
+  ASSERT_TRUE(TopMovers());
+  EXPECT_EQ(list(oth->bestShare), (std::vector<int>{2, 1}));
+  EXPECT_FLOAT_EQ(oth->shareValue[0], 0.0f);
+  d->maxPrice[3] = 77.0f;
+  run_analysis(kCurrentAnalysis);
+  EXPECT_EQ(list(oth->worstShare), (std::vector<int>{2, 1}));
+  EXPECT_FLOAT_EQ(oth->shareValue[1] - oth->shareValue[2], 2.0f) << "normalised over the chosen shares";
+  EXPECT_FLOAT_EQ(d->maxPrice[3], 77.0f);
+  ranked_only.clear();
+  run_analysis(kCurrentAnalysis);
+  EXPECT_EQ(list(oth->bestShare), (std::vector<int>{3, 2, 1, 0}));
+}
+
 }  // namespace

@@ -54,6 +54,36 @@ TEST_F(AnalysisRunTest, MoversListTheBestAndWorstAndOpenTheShare) {
   EXPECT_EQ(run({}, script), 0) << err_;
 }
 
+// With a sector chosen only its shares are ranked and the label names it; "All" ranks them all.
+TEST_F(AnalysisRunTest, MoversOfTheChosenSector) {
+  write_sample_store();
+  const std::string script =
+      "choose Banks\n"
+      "dialog SANALYSE\n"
+      "  expect 176 Movers  Banks\n"
+      "  expect 1109 ALPHA\n"
+      "  expect 1112 DELTA\n"
+      "  expect 1113\n"
+      "  expect 1120 DELTA\n"
+      "  click 1\n"
+      "end\n"
+      "menu 504\n"
+      "dialog SANALYSE\n"
+      "  expect 176 Current Analysis  Banks\n"
+      "  expect 1113\n"
+      "  click 1\n"
+      "end\n"
+      "menu 501\n"
+      "choose All\n"
+      "dialog SANALYSE\n"
+      "  expect 176 Movers\n"
+      "  expect 1113 HOTEL\n"
+      "  click 1\n"
+      "end\n"
+      "menu 504\n";
+  EXPECT_EQ(run({}, script), 0) << err_;
+}
+
 TEST_F(AnalysisRunTest, IndicatorsWriteTheirLines) {
   write_sample_store();
   // Every share's recorded maximum is still 0: all twelve reach a new maximum.
