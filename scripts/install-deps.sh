@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev libgl-dev
   fonts-dejavu-core
+  locales
   libfinance-qif-perl
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < args.size(); ++i) command_line += (i ? " " : "") + args[i];
   int qt_argc = 1;
   QApplication app(qt_argc, argv);
+  ui::keep_c_numeric_locale();
   watch_for_stop_requests();
   register_script_lines();
   bool script_ok = true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QGuiApplication>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -35,6 +36,10 @@ bool is_offscreen() {
   if (qGuiApp) return QGuiApplication::platformName() == "offscreen";
   const char* p = std::getenv("QT_QPA_PLATFORM");
   return p && std::strncmp(p, "offscreen", 9) == 0;
+}
+
+void keep_c_numeric_locale() {
+  std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace ui

@@ -408,4 +408,24 @@ TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {
       << err_;
 }
 
+// A desktop in a language with a decimal comma: prices are still shown and read with a point.
+TEST_F(ShrmgrTest, PricesKeepTheirDecimalPointUnderACommaLocale) {
+  const std::string locales = dir_ + ".locales";
+  if (system(("mkdir -p '" + locales + "' && localedef -i de_DE -f UTF-8 '" + locales +
+              "/de_DE.utf8' >/dev/null 2>&1")
+                 .c_str()) != 0)
+    GTEST_SKIP() << "localedef could not build a de_DE locale (Debian package locales)";
+  write_sample_store();
+  setenv("LOCPATH", locales.c_str(), 1);
+  setenv("LC_ALL", "de_DE.UTF-8", 1);
+  const int code =
+      run({},
+          "popup 2001\ndialog SLIST\nexpect 143 121.00\ntype 144 99.5\nclick 108\nend\nbutton 0\n"
+          "popup 2001\ndialog SLIST\nexpect 144 99.50\nclick 2\nend\nbutton 0\nanswer no\n");
+  unsetenv("LC_ALL");
+  unsetenv("LOCPATH");
+  EXPECT_EQ(system(("rm -rf '" + locales + "'").c_str()), 0);
+  EXPECT_EQ(code, 0) << err_;
+}
+
 }  // namespace
