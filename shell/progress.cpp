@@ -96,6 +96,9 @@ ui::LParam progress_proc(Running& r, ui::Window dlg, ui::Msg msg, ui::WParam wp,
         r.bar->show();
       }
       if (r.job->cancellable) hDlg_WaitESC = dlg;
+      // Only an Escape pressed while the job runs cancels it.
+      ui::clear_escape();
+      bEsc = 0;
       if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, r.job->period_ms);
       if (r.job->start_state != 0) {
         r.starting = true;

@@ -53,6 +53,10 @@ struct ListsState {
   NameIndex index;
   bool index_stale = true;
   std::unique_ptr<AlarmBlock> alarm_before;
+  // The prices and dates as they were, and whether the matching changed them since.
+  TimePointsCopy prices_before;
+  bool prices_changed = false;
+  int16_t data_changed_before = 0;
 };
 ListsState lists;
 
@@ -200,7 +204,14 @@ void cancel(ui::Window dlg) {
     // The orders, alarm flags and groups the dialog touched live in the alarm block.
     if (lists.alarm_before && Alarm) std::memcpy(Alarm, lists.alarm_before.get(), sizeof(AlarmBlock));
     ListChanged = 0;
+    data_changed = lists.data_changed_before;
+  } else if (lists.prices_changed) {
+    // Only prices (and the day's time point) changed: put them back without touching the file,
+    // which may be older than the store.
+    restore_time_points(lists.prices_before);
+    data_changed = lists.data_changed_before;
   }
+  lists.prices_changed = false;
   ui::end_dialog(dlg, 2);
 }
 
@@ -294,6 +305,8 @@ void command(ui::Window dlg, int id, ui::Notify code) {
 void init_dialog(ui::Window dlg) {
   ListChanged = 0;
   lists = ListsState{};
+  copy_time_points(lists.prices_before);
+  lists.data_changed_before = data_changed;
   if (Alarm) {
     lists.alarm_before = std::make_unique<AlarmBlock>();
     std::memcpy(lists.alarm_before.get(), Alarm, sizeof(AlarmBlock));
@@ -324,8 +337,12 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only) {
   }
   const int count = Tbuf ? std::min<int>(DLCnt, kTnameEntries) : 0;
   if (count <= 0) return;
+  const int16_t np_before = np;
   const int t = CheckAddDate(1);
   if (t < 0 && TwoDate != 0) alert(kTooManyDatesText);
+  if (np != np_before) lists.prices_changed = true;
+  // Only an Escape pressed while the matching runs stops it.
+  ui::clear_escape();
   ShareMatcher matcher;
   if (mode) matcher.build(lists.stored);
   int matches = 0;
@@ -346,6 +363,7 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only) {
       // A price the store did not have: the averages are stale and exit must ask to save.
       bAvg = 0;
       data_changed = 1;
+      lists.prices_changed = true;
     }
     const std::string status = entry + " Press ESC to cancel";
     WriteStatus(status);

@@ -353,6 +353,10 @@ bool close_innermost_modal() {
   return true;
 }
 
+void clear_escape() {
+  g_escape = false;
+}
+
 bool take_escape() {
   const bool e = g_escape;
   g_escape = false;

@@ -170,6 +170,9 @@ int modal_depth();
 bool close_innermost_modal();
 // True once since the last call when the Escape key was pressed in any window.
 bool take_escape();
+// Forgets an Escape pressed earlier: a long job calls it as it starts, so that only an Escape
+// pressed while it runs (not the one that closed a menu before) stops it.
+void clear_escape();
 // Called for every key press that produces a character anywhere, before the focused control sees it
 // (ch as in Char; flags as KeyFlag). Answer true to swallow the key.
 void set_char_hook(std::function<bool(int ch, std::uint32_t flags)> hook);

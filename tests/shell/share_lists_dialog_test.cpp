@@ -256,7 +256,8 @@ TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers)
     after = items(dlg, kIdRetrievedList);
     right = items(dlg, kIdStoredList);
     EXPECT_TRUE(ui::is_visible(ui::item(dlg, kIdMoveAll)));
-    automation::click(dlg, 2);
+    automation::queue_box_answer(BoxAnswer::No);  // "Sort Now"
+    automation::click(dlg, 1);
   });
   EXPECT_EQ(before.size(), 4u);
   EXPECT_EQ(declined, before);
@@ -270,6 +271,22 @@ TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers)
   EXPECT_FLOAT_EQ(get_pr(2, t), 0.0f);
   EXPECT_EQ(data_changed, 1) << "the matched prices are unsaved changes";
   EXPECT_EQ(bAvg, 0) << "the averages no longer cover the prices";
+}
+
+TEST_F(ShareListsTest, CancelAfterImportAllTakesThePricesBack) {
+  store_shares({"Abbey", "BP"});
+  const float before = get_pr(1, 1);
+  retrieve({{"Abbey", 11.5f}, {"BP", 22.5f}, {"Shell", 2.0f}});
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdImportAll);
+    EXPECT_EQ(tp("3/1/95"), 2) << "the names' day is in the store while the dialog is open";
+    automation::click(dlg, 2);
+  });
+  EXPECT_EQ(np, 1) << "the names' day is gone again";
+  EXPECT_EQ(tp("3/1/95"), -1);
+  EXPECT_FLOAT_EQ(get_pr(0, 2), 0);
+  EXPECT_FLOAT_EQ(get_pr(1, 1), before);
+  EXPECT_EQ(data_changed, 0) << "nothing is left to save";
 }
 
 TEST_F(ShareListsTest, AFullCalendarRefusesTheNamesDate) {
@@ -374,24 +391,54 @@ TEST_F(ShareListsCommandTest, FullListsMatchInTheDialog) {
   EXPECT_EQ(left, 500u);
 }
 
-TEST_F(ShareListsCommandTest, EscapeStopsTheMatchingAndClosesTheDialog) {
+TEST_F(ShareListsCommandTest, OnlyAnEscapeWhileTheMatchingRunsStopsIt) {
   std::vector<std::string> names;
   std::vector<std::pair<std::string, float>> got;
   for (int s = 0; s < 200; ++s) {
     names.push_back("SH" + std::to_string(10000 + s));
     got.emplace_back(names.back(), 1.0f);
   }
-  store_shares(names);
-  retrieve(got);
-  int marked = 0;
-  const ui::LParam result = run([&](ui::Window dlg) {
-    automation::escape();
-    automation::click(dlg, kIdImportAll);
-    for (const std::string& e : items(dlg, kIdStoredList)) marked += e.back() == '*';
-  });
-  EXPECT_EQ(result, 2);
-  EXPECT_GT(marked, 0);
-  EXPECT_LT(marked, 200) << "the matching stops at the first look at the interface after Escape";
+  // A window that presses Escape when its message arrives: posted before the click, it comes
+  // at the matching's first look at the interface.
+  const ui::Window presser = ui::create_window(
+      [](ui::Window w, ui::Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+        if (m == ui::user_message(1)) automation::escape();
+        return ui::default_window_proc(w, m, wp, lp);
+      },
+      "Escape", {0, 0, 10, 10});
+  struct Case {
+    const char* when;
+    bool during;
+    bool stopped;
+  };
+  const Case cases[] = {{"Escape that closed a menu before", false, false},
+                        {"Escape while it runs", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    store_shares(names);
+    retrieve(got);
+    int marked = 0;
+    const ui::LParam result = run([&](ui::Window dlg) {
+      if (c.during)
+        ui::post_message(presser, ui::user_message(1));
+      else
+        automation::escape();
+      automation::click(dlg, kIdImportAll);
+      for (const std::string& e : items(dlg, kIdStoredList)) marked += e.back() == '*';
+      if (marked == 200) {  // not stopped: the dialog is still open
+        automation::queue_box_answer(BoxAnswer::No);
+        automation::click(dlg, 1);
+      }
+    });
+    EXPECT_EQ(result, c.stopped ? 2 : 1);
+    EXPECT_GT(marked, 0);
+    if (c.stopped) {
+      EXPECT_LT(marked, 200) << "the matching stops at the first look at the interface after Escape";
+    } else {
+      EXPECT_EQ(marked, 200);
+    }
+  }
+  ui::destroy_window(presser);
 }
 
 TEST_F(ShareListsCommandTest, MoveAllStopsAtAFullStoreLeavingNoStrayEntry) {
