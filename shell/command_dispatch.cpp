@@ -21,6 +21,8 @@
 #include "state/startup_mode.h"
 #include "store/averages.h"
 #include "store/share_store.h"
+#include "teletext/download_loop.h"
+#include "teletext/price_page.h"
 
 namespace {
 
@@ -76,6 +78,9 @@ void download(ui::Window main, int id) {
     return;
   }
   shell_hooks.read_tdata(main);
+  const bool aborted = State == static_cast<int>(PumpState::kAborted);
+  // Every price a download stored is an unsaved change: Exit must ask.
+  if (MinState != 3 && !aborted && !bNameOnly && prices_stored > 0) data_changed = 1;
   if (MinState != 3 && State == 0) {
     if (!bDone4) pcheck();
     ttop = np;
@@ -92,6 +97,10 @@ void download(ui::Window main, int id) {
     }
     bAvg = 1;
   }
+  // One line in the text window and the status line says how it ended.
+  const std::string report = download_report(aborted);
+  WriteWin(report + "\r\n");
+  WriteStatus(report);
 }
 
 void open_file(ui::Window main) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/ui/menu.h"
+#include "platform/ui/modal.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "shell/stop_request.h"
@@ -24,7 +25,10 @@ void log_box(const std::string& text, const char* answer) {
   WriteWin(line + "\r\n");
 }
 
+// A box belongs to the dialog it comes from (it blocks that one, not the other dialogs open),
+// or to the main window.
 ui::Window owner() {
+  if (const ui::Window dlg = ui::innermost_dialog()) return dlg;
   return ui::is_window(hwndMain) ? hwndMain : 0;
 }
 

@@ -1,7 +1,12 @@
 // The download dialog, the download's share list view and the wiring of the download commands.
 #include "shell/download_dialog.h"
 
+#include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
+
 #include "platform/ui/dialog.h"
+#include "platform/ui/modal.h"
 #include "shell/commands.h"
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
@@ -19,6 +24,9 @@
 namespace {
 
 constexpr int kListView = 202;  // the share list's mode for a download
+constexpr int kIdBar = 3007;    // where the progress bar goes
+
+QPointer<QProgressBar> g_bar;  // the open download dialog's bar of pages done
 
 void no_editor() {
   alert("Cannot start a text editor\nSet VISUAL or EDITOR to the editor you use");
@@ -34,9 +42,10 @@ void register_download_dialogs() {
     };
     for (int s = 0; s < 4; ++s)
       c.emplace_back(ControlKind::StaticText, kIdSlotProgress + s, "", ui::Rect{8, 46 + 10 * s, 184, 9});
-    c.emplace_back(ControlKind::DefaultButton, kIdCancel, "Cancel", ui::Rect{75, 90, 50, 14});
+    c.emplace_back(ControlKind::StaticText, kIdBar, "", ui::Rect{8, 88, 184, 10});
+    c.emplace_back(ControlKind::DefaultButton, kIdCancel, "Cancel", ui::Rect{75, 104, 50, 14});
     const bool t2000 = name[8] == '2';
-    ui::register_dialog(ui::DialogTemplate(name, t2000 ? "Teletext 2000" : "Teletext", 200, 110, c));
+    ui::register_dialog(ui::DialogTemplate(name, t2000 ? "Teletext 2000" : "Teletext", 200, 124, c));
   }
   register_missing_dialog();
 }
@@ -56,6 +65,25 @@ void open_list_view() {
   init_list(hwndMain, kListView | (static_cast<int>(count) << 16));
 }
 
+// The bar over the placeholder control, showing "3 of 9 pages".
+void make_bar(ui::Window dlg) {
+  QWidget* place = ui::widget_of(ui::item(dlg, kIdBar));
+  if (place == nullptr) return;
+  g_bar = new QProgressBar(place->parentWidget());
+  g_bar->setGeometry(place->geometry());
+  g_bar->setRange(0, 1);
+  g_bar->setValue(0);
+  g_bar->setFormat("%v of %m pages");
+  g_bar->setTextVisible(true);
+  g_bar->show();
+}
+
+void show_download_progress(int done, int requested) {
+  if (!g_bar) return;
+  g_bar->setRange(0, std::max(requested, 1));
+  g_bar->setValue(std::min(done, std::max(requested, 1)));
+}
+
 void set_main_timer(unsigned ms) {
   if (ui::is_window(hwndMain)) ui::set_timer(hwndMain, kTimer1, ms);
 }
@@ -65,6 +93,7 @@ void set_main_timer(unsigned ms) {
 ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
   switch (msg) {
     case ui::Msg::InitDialog:
+      make_bar(dlg);
       download_dialog_start(dlg);
       return 1;
     case ui::Msg::Command:
@@ -90,6 +119,8 @@ void adapter_yield(void*) {
 ui::LParam download_list_view_proc(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
   switch (msg) {
     case ui::Msg::InitDialog:
+      // Beside the download dialog, not over it: its Cancel stays in view.
+      if (ui::is_window(hDlg_Top)) ui::place_beside(dlg, hDlg_Top);
       download_view_opened(dlg);
       return 1;
     case ui::Msg::Command: {
@@ -130,6 +161,7 @@ void install_download() {
   };
   download_ui.set_timer = set_main_timer;
   ttxgrab_set_yield_hook(adapter_yield, nullptr);
+  download_ui.show_progress = show_download_progress;
   download_list_proc = download_list_view_proc;
   shell_hooks.read_tdata = [](ui::Window) { read_tdata(); };
   register_command(cmd(Cmd::ReadCsvDay), [](ui::Window main) { read_csv_day(main); });

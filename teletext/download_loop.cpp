@@ -21,6 +21,7 @@
 #include "teletext/tname_table.h"
 
 DownloadUi download_ui;
+DownloadCounts download_counts;
 
 namespace {
 
@@ -30,9 +31,10 @@ constexpr int kNoAerialRestart = 140;  // failed header reads before the instanc
 constexpr int kNoAerialEnd = 1200;     // unchanged headers before the download gives up
 constexpr int kFixitPolls = 10;
 
-bool running = false;       // the download dialog is open
-bool view_open = false;     // the share list view of this download has been opened
-bool missing_open = false;  // the missing-pages dialog is open: no step runs meanwhile
+bool running = false;                // the download dialog is open
+bool view_open = false;              // the share list view of this download has been opened
+bool missing_open = false;           // the missing-pages dialog is open: no step runs meanwhile
+bool slot_counted[kGrabSlots] = {};  // the slot's page is in download_counts.pages_done
 
 // A cancel came while the adapter library waited inside a call: carried out once it returned.
 bool cancel_pending = false;
@@ -103,6 +105,20 @@ void reset_download_values() {
   view_open = false;
   missing_open = false;
   cancel_pending = false;
+  for (bool& c : slot_counted) c = false;
+}
+
+void show_progress() {
+  if (download_ui.show_progress)
+    download_ui.show_progress(download_counts.pages_done, download_counts.pages_requested);
+}
+
+// A slot's page counts as done once, when the slot finishes.
+void count_finished(int s) {
+  if (slot_counted[s] || loop[s] <= 0 || !finished(s)) return;
+  slot_counted[s] = true;
+  ++download_counts.pages_done;
+  show_progress();
 }
 
 // The end of every download: its instances close, so that no request of theirs holds a circuit
@@ -261,6 +277,40 @@ void run_headless() {
 
 }  // namespace
 
+std::string download_report(bool aborted) {
+  const int done = download_counts.pages_done, requested = download_counts.pages_requested;
+  char text[160];
+  const auto kind = static_cast<LoadKind>(MinState);
+  if (kind == LoadKind::kResults) {
+    std::snprintf(text, sizeof text,
+                  aborted ? "Results Download aborted after %d of %d pages" : "Loaded %d of %d results pages",
+                  done, requested);
+    return text;
+  }
+  if (aborted) {
+    std::snprintf(text, sizeof text,
+                  "Download aborted after %d of %d pages: nothing kept, the store is as it was", done,
+                  requested);
+    return text;
+  }
+  if (bNameOnly) {
+    std::snprintf(text, sizeof text, "Loaded %d of %d pages, %d names", done, requested,
+                  static_cast<int>(DLCnt));
+    return text;
+  }
+  auto day_month = [](DayNumber day) {
+    int dd = 0, mm = 0, yy = 0;
+    rdmy(day, &dd, &mm, &yy);
+    return std::to_string(dd) + "/" + std::to_string(mm);
+  };
+  std::string days;
+  if (kind != LoadKind::k400) days = day_month(ClosestDay(-1)) + " (Teletext 2000)";
+  if (kind != LoadKind::k2000)
+    days += (days.empty() ? "" : " and ") + day_month(teletext400_date()) + " (Teletext 400)";
+  std::snprintf(text, sizeof text, "Loaded %d of %d pages, %d prices, ", done, requested, prices_stored);
+  return text + days;
+}
+
 bool download_running() {
   return running;
 }
@@ -361,6 +411,8 @@ void read_tdata() {
 void download_dialog_start(DialogHandle dialog) {
   reset_download_values();
   crc_fcnt = 0;
+  prices_stored = 0;
+  download_counts = DownloadCounts{};
   alloc_Tbuf();
   ShareCnt = 0;
   State = static_cast<int16_t>(PumpState::kDownload);
@@ -381,6 +433,8 @@ void download_dialog_start(DialogHandle dialog) {
     return;
   }
   begin_sequence();
+  download_counts.pages_requested = count_sequence_pages(seq_file);
+  show_progress();
   set_timer(kDownloadTimerMs);
 }
 
@@ -418,6 +472,7 @@ void download_group_start() {
   for (int s = 0; s < kGrabSlots; ++s) {
     Ref[s] = kRefColumns;
     slot_done[s] = lastsub[s] = 0;
+    slot_counted[s] = false;
   }
   // Lines are read until four slots are filled or the group ends; a line that fills no slot
   // ("[", an unknown marker, a "#" before any page) does not shorten the group.
@@ -525,6 +580,7 @@ void download_poll() {
     if (!running || cancel_pending) return;
     const Next next = handle_result(s, r);
     if (!running || cancel_pending) return;
+    count_finished(s);
     if (finished(s)) close_slot(s);
     if (next == Next::kStopPoll) return;
   }

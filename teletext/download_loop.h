@@ -69,8 +69,22 @@ struct DownloadUi {
   std::function<void(int slot, int subpage)> results_page;
   std::function<void()> close_results_view;
   std::function<void(unsigned ms)> set_timer;
+  // The pages done of the pages the sequence requests, whenever it changes.
+  std::function<void(int done, int requested)> show_progress;
 };
 extern DownloadUi download_ui;
+
+// What the last download did, for its progress bar and the line that reports its end.
+struct DownloadCounts {
+  int pages_requested = 0;  // pages the sequence requests for the load kind
+  int pages_done = 0;       // of them, the pages whose every sub-page was handled
+};
+extern DownloadCounts download_counts;
+
+// The one line that reports the end of the last download (of the kind in MinState), e.g.
+// "Loaded 9 of 9 pages, 301 prices, 23/12 (Teletext 2000) and 24/12 (Teletext 400)", or what an
+// aborted one kept.
+std::string download_report(bool aborted);
 
 // Starts a download of the kind in MinState (the load command's call). Afterwards State is 0
 // when it ended normally and 999 when it was aborted or could not start. An aborted price

@@ -213,6 +213,31 @@ bool ResultTele(const char* fields) {
   return true;
 }
 
+int count_sequence_pages(FILE* f) {
+  if (f == nullptr) return 0;
+  const long start = std::ftell(f);
+  int pages = 0;
+  bool skip = false, results = false;
+  char line[kTextLineSize];
+  while (gettline(f, line)) {
+    if (kind() == LoadKind::kResults) {
+      if (std::strncmp(line, "#R", 2) == 0) results = true;
+      if (results && line[0] == '%') ++pages;
+      continue;
+    }
+    if (std::strncmp(line, "*2", 2) == 0 && kind() == LoadKind::k400) skip = true;
+    if (std::strncmp(line, "*4", 2) == 0) {
+      if (kind() == LoadKind::k2000) break;
+      skip = false;
+    }
+    if (skip || is_comment_line(line)) continue;
+    int v[3];
+    if (line[0] == '$' || line[0] == '@' || parse_page_line(line, v) == PageLine::kOk) ++pages;
+  }
+  if (start >= 0) std::fseek(f, start, SEEK_SET);
+  return pages;
+}
+
 int read_a_line(DialogHandle /*dialog*/, FILE* f) {
   if (seq_stopped || f == nullptr) return kSeqEnd;
   char line[kTextLineSize];

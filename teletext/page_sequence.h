@@ -34,6 +34,11 @@ void CheckSeq();
 // skip mode, results section off, no group, no reading stopped.
 void begin_sequence();
 
+// The pages a download of the current load kind will request from the open sequence file f,
+// from where it stands (which it keeps): page, "$", "@" and, for results, "%" lines of the
+// sections the kind reads. For a progress count: lines the reader refuses later still count.
+int count_sequence_pages(FILE* f);
+
 // Reads lines of the open sequence file f until one fills a slot or ends the group (see the
 // constants above). The file stays open for the whole download.
 int read_a_line(DialogHandle dialog, FILE* f);

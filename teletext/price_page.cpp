@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "platform/sys/file_util.h"
+#include "state/download_state.h"
 #include "state/read_ini.h"
 #include "store/prices.h"
 #include "store/share_store.h"
-#include "state/download_state.h"
 #include "teletext/front_end.h"
 #include "teletext/text_lines.h"
 #include "teletext/tname_table.h"
@@ -133,6 +133,7 @@ void find_share(char* name, int nameLen, float price, bool has_price) {
     if (!share_in_use(s) || std::strncmp(d2->shareName[s], name, kNameSize) != 0) continue;
     set_prices(s, LoadIndex, price);
     d2->foundToday[s] = 1;
+    ++prices_stored;
   }
 }
 
@@ -160,6 +161,7 @@ void SpecialPL(const char* row, int s, DialogHandle view, int* listed) {
     float value = 0.0f;
     if (col >= 0 && col < kRowChars && read_number(row + col, &value)) {
       set_prices(s, np, value);
+      ++prices_stored;
       show_listed(view, 0, text, true, value);
     }
     return;
@@ -192,6 +194,7 @@ void SpecialPLInside(DialogHandle view, int* listed) {
     int s = first_share_named(name);
     if (s < 0) continue;
     set_prices(s, np, value);
+    ++prices_stored;
     show_listed(view, *listed, name, true, value);
     ++*listed;
   }

@@ -20,6 +20,9 @@ constexpr int kMaxSearchText = 30;
 constexpr int16_t kRefColumns = -1;       // price columns laid out by the page format
 constexpr int16_t kRefPositionFile = -2;  // position file named by seastr
 
+// Prices the parser stored since the download began (reset by the download's start).
+inline int prices_stored = 0;
+
 // Teletext fraction glyphs.
 constexpr unsigned char kGlyphHalf = 0x5C;
 constexpr unsigned char kGlyphQuarter = 0x7B;

@@ -470,3 +470,72 @@ TEST_F(DownloadTest, NoStepRunsWhileTheMissingPagesDialogIsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DownloadTest, EveryEndClosesItsInstancesAndReportsWhatItDid) {
+  struct Case {
+    const char* name;
+    LoadKind kind;
+    const char* sequence;
+    bool send_222;
+    int cancel_after;  // steps before Cancel, 0: none
+    const char* report;
+    std::vector<std::string> progress;  // "done/requested" as the bar was told
+  };
+  const Case cases[] = {
+      {"Teletext 400",
+       LoadKind::k400,
+       "1,221,1\n1,222,1\n",
+       true,
+       0,
+       "Loaded 2 of 2 pages, 2 prices, 2/5 (Teletext 400)",
+       {"0/2", "1/2", "2/2"}},
+      {"both sections",
+       LoadKind::k2000And400,
+       "*2\n1,221,1\n*4\n1,222,1\n",
+       true,
+       0,
+       "Loaded 2 of 2 pages, 2 prices, 1/5 (Teletext 2000) and 2/5 (Teletext 400)",
+       {"0/2", "1/2", "2/2"}},
+      {"Teletext 400 of a sequence with both",
+       LoadKind::k400,
+       "*2\n1,221,1\n*4\n1,222,1\n",
+       true,
+       0,
+       "Loaded 1 of 1 pages, 1 prices, 2/5 (Teletext 400)",
+       {"0/1", "1/1"}},
+      {"a page missing, accepted",
+       LoadKind::k400,
+       "1,221,1\n1,222,1\n",
+       false,
+       0,
+       "Loaded 1 of 2 pages, 1 prices, 2/5 (Teletext 400)",
+       {"0/2", "1/2"}},
+      {"cancelled",
+       LoadKind::k400,
+       "1,221,1\n1,222,1\n",
+       false,
+       40,
+       "Download aborted after 1 of 2 pages: nothing kept, the store is as it was",
+       {"0/2", "1/2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    std::vector<std::string> progress;
+    download_ui.show_progress = [&](int done, int requested) {
+      progress.push_back(std::to_string(done) + "/" + std::to_string(requested));
+    };
+    download_ui.run_missing = [] { return kMissingAccept; };
+    if (c.cancel_after) cancel_after_steps(c.cancel_after);
+    air().send(1, 221, 1, page_with(share_row("BP", "  361")));
+    if (c.send_222) air().send(1, 222, 1, page_with(share_row("Shell", "  729")));
+    run(c.kind, c.sequence);
+    EXPECT_EQ(download_report(State == 999), c.report);
+    EXPECT_EQ(progress, c.progress);
+    EXPECT_TRUE(air().instances.empty()) << "no instance stays open after the download";
+  }
+}
+
+}  // namespace
