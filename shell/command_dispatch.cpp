@@ -18,6 +18,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/time_file.h"
+#include "shell/toolbar.h"
 #include "state/startup_mode.h"
 #include "store/averages.h"
 #include "store/share_store.h"
@@ -196,7 +197,10 @@ void about(ui::Window main) {
 
 void register_command(int id, CommandHandler handler) {
   handlers()[id] = std::move(handler);
-  if (ui::is_window(hwndMain)) ui::enable_menu_item(hwndMain, id, true);
+  if (ui::is_window(hwndMain)) {
+    ui::enable_menu_item(hwndMain, id, true);
+    sync_toolbar_states(hwndMain);
+  }
 }
 
 bool last_save_data_ok() {
@@ -230,6 +234,7 @@ void register_builtin_commands() {
 
 void update_menu_states(ui::Window main) {
   for (int id : kMenuCommands) ui::enable_menu_item(main, id, command_available(id));
+  sync_toolbar_states(main);
 }
 
 void send_command(ui::Window main, int id) {
@@ -272,6 +277,8 @@ void dispatch_command(ui::Window main, int id, ui::Notify code) {
   // A menu item that is greyed does nothing, also when its number arrives another way.
   if (ui::has_menu_item(main, id) && !ui::is_menu_item_enabled(main, id) && id != 612) return;
   it->second(main);
+  // The command may have greyed or enabled items (Cut and Copy enable Paste): the buttons follow.
+  if (ui::is_window(main)) sync_toolbar_states(main);
 }
 
 int pump_command(int state, bool* to_download_dialog) {

@@ -27,6 +27,7 @@
 #include "shell/shell_state.h"
 #include "shell/stop_request.h"
 #include "shell/time_file.h"
+#include "shell/toolbar.h"
 #include "shell/unattended.h"
 #include "state/read_ini.h"
 #include "state/startup_mode.h"
@@ -279,6 +280,7 @@ int sh_init() {
     bAvg = 1;
     ttop = np;
     ui::enable_menu_item(hwndMain, 612, false);
+    sync_toolbar_states(hwndMain);
     // The three option marks show their flags from the start (the menu's template marks all three).
     ui::check_menu_item(hwndMain, 810, bAuto != 0);
     ui::check_menu_item(hwndMain, 807, bCheckCRC != 0);

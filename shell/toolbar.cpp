@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 #include "shell/extensions.h"
 #include "shell/help_window.h"
 #include "shell/shell_state.h"
@@ -258,6 +259,38 @@ void create_toolbar(ui::Window main) {
       QObject::connect(pb, &QPushButton::pressed, pb, [pb, down] { pb->setIcon(down); });
       QObject::connect(pb, &QPushButton::released, pb, [pb, up] { pb->setIcon(up); });
     }
+  }
+}
+
+namespace {
+
+bool command_enabled(ui::Window main, int id) {
+  return !ui::has_menu_item(main, id) || ui::is_menu_item_enabled(main, id);
+}
+
+bool menu_has_enabled_item(ui::Window main, const ui::MenuItem& item) {
+  if (item.id != 0 && command_enabled(main, item.id)) return true;
+  for (const ui::MenuItem& sub : item.items)
+    if (menu_has_enabled_item(main, sub)) return true;
+  return false;
+}
+
+}  // namespace
+
+void sync_toolbar_states(ui::Window main) {
+  if (!ui::is_window(main)) return;
+  for (int j = 0; j < kToolbarButtons; ++j) {
+    const ui::Window b = hwndButton[kToolbarFirst + j];
+    if (!ui::is_window(b)) continue;
+    bool enabled = true;
+    if (kToolbar[j].menu != nullptr) {
+      enabled = false;
+      if (const ui::MenuTemplate* t = ui::find_menu(kToolbar[j].menu))
+        for (const ui::MenuItem& item : t->items) enabled = enabled || menu_has_enabled_item(main, item);
+    } else if (kToolbar[j].command != 0) {
+      enabled = command_enabled(main, kToolbar[j].command);
+    }
+    if (ui::is_enabled(b) != enabled) ui::enable_window(b, enabled);
   }
 }
 

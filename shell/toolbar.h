@@ -44,6 +44,11 @@ QImage toolbar_resource_bitmap(int resource);
 // Creates the 13 buttons on the main window into hwndButton[25..37] (cw and ch already measured).
 void create_toolbar(ui::Window main);
 
+// Greys each button whose command is greyed in the main window's menu (a menu button when every
+// item of its pop-up is), and enables it again when the menu does. Called whenever menu states
+// may have changed.
+void sync_toolbar_states(ui::Window main);
+
 // Connects the toolbar, the tips, the timer tick, the teletext font and the help to the main window
 // (its creation, timer, font and destroy hooks, and the help commands). Call once before it is
 // created.

@@ -155,8 +155,15 @@ int track_popup(Window w, const std::string& name, bool send_command, const std:
       items = &it.items;
       break;
     }
+  // An item whose command is greyed in w's menu bar is greyed here too.
+  auto greyed = [w](int id) { return id != 0 && has_menu_item(w, id) && !is_menu_item_enabled(w, id); };
   int chosen = 0;
-  if (!popup_answer(chosen)) {
+  if (popup_answer(chosen)) {
+    if (greyed(chosen)) {
+      std::fprintf(stderr, "ui: pop-up menu \"%s\": item %d is greyed\n", name.c_str(), chosen);
+      chosen = 0;
+    }
+  } else {
     if (headless()) {
       std::fprintf(stderr, "ui: unanswered pop-up menu \"%s\" cancelled\n", name.c_str());
       return 0;
@@ -166,6 +173,8 @@ int track_popup(Window w, const std::string& name, bool send_command, const std:
     fill(menu, *items, actions);
     for (const PopupText& pt : texts)
       if (auto it = actions.find(pt.id); it != actions.end()) it->second->setText(qs(pt.text));
+    for (auto& [id, action] : actions)
+      if (greyed(id)) action->setEnabled(false);
     bool hidden = false;
     QObject::connect(menu, &QMenu::triggered, [&chosen](QAction* a) { chosen = a->data().toInt(); });
     QObject::connect(menu, &QMenu::aboutToHide, [&hidden] { hidden = true; });

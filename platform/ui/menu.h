@@ -55,6 +55,7 @@ bool set_menu_item_text(Window w, int id, const std::string& text);
 // A pop-up menu from a template's first pop-up (or from its items when it has no pop-up), with
 // item texts replaced where given (id -> text), at the pointer (or at x, y in w's client pixels when
 // x >= 0). Returns the chosen id, 0 when cancelled; with send_command also sends Command(id) to w.
+// An item whose command is greyed in w's menu bar is greyed in the pop-up and cannot be chosen.
 struct PopupText {
   int id;
   std::string text;

@@ -1,6 +1,7 @@
 // Toolbar buttons, their clicks, the tips and the page-button names of the pointer watch.
 #include <QImage>
 #include <QPushButton>
+#include <algorithm>
 #include <vector>
 
 #include "main_window_fixture.h"
@@ -179,6 +180,18 @@ TEST_F(Toolbar, TheTipWindowIsYellowWithTheTextInIt) {
     }
   EXPECT_GT(yellow, shot.width() * shot.height() / 2);
   EXPECT_GT(dark, 10);  // the text
+  // A black border all round, and the text ends before it: its last letter is whole.
+  const int w = shot.width(), h = shot.height();
+  int frame_black = 0, text_right = 0;
+  for (int x = 0; x < w; ++x)
+    frame_black += (QColor(shot.pixel(x, 0)) == Qt::black) + (QColor(shot.pixel(x, h - 1)) == Qt::black);
+  for (int y = 0; y < h; ++y)
+    frame_black += (QColor(shot.pixel(0, y)) == Qt::black) + (QColor(shot.pixel(w - 1, y)) == Qt::black);
+  EXPECT_EQ(frame_black, 2 * w + 2 * h);
+  for (int y = 1; y < h - 1; ++y)
+    for (int x = 1; x < w - 1; ++x)
+      if (QColor(shot.pixel(x, y)).red() < 100) text_right = std::max(text_right, x);
+  EXPECT_LT(text_right, w - 2) << "the text touches the right border";
 }
 
 TEST_F(Toolbar, ARestingPointerKeepsItsTipAndAMoveOrLeavingTheBandReplacesIt) {
@@ -231,4 +244,38 @@ TEST_F(Toolbar, PageButtonsNameTheirFirstAndLastShare) {
   EXPECT_EQ(page_button_at(11 * cw, 40, cw, ch), -1);
   EXPECT_EQ(page_button_at(cw + 1, 30, cw, ch), -1);
   EXPECT_EQ(page_button_at(cw + 1, 20 * ch + 29, cw, ch), 9);
+}
+
+TEST_F(Toolbar, AButtonIsGreyedWithItsCommandAndAPopUpItemWithItsCommand) {
+  ui::set_menu(main_, "EditFileMenu");
+  struct Case {
+    const char* name;
+    std::vector<int> greyed;  // commands greyed in the menu
+    std::vector<int> off;     // toolbar buttons (j) greyed
+  };
+  const Case cases[] = {
+      {"nothing greyed", {}, {}},
+      {"Paste and Plot Graphs", {612, 300}, {5, 6}},
+      {"one portfolio of four: the button stays", {1010}, {}},
+      {"every portfolio", {1010, 1011, 1012, 1013}, {7}},
+      {"every analysis", {504, 501, 502}, {8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int j = 0; j < kToolbarButtons; ++j)
+      if (kButtonCases[j].command) ui::enable_menu_item(main_, kButtonCases[j].command, true);
+    for (int id : {1011, 1012, 1013, 501, 502}) ui::enable_menu_item(main_, id, true);
+    for (int id : c.greyed) ui::enable_menu_item(main_, id, false);
+    sync_toolbar_states(main_);
+    for (int j = 0; j < kToolbarButtons; ++j) {
+      const bool off = std::find(c.off.begin(), c.off.end(), j) != c.off.end();
+      EXPECT_EQ(ui::is_enabled(hwndButton[kToolbarFirst + j]), !off) << kButtonCases[j].tip;
+    }
+  }
+  // The greyed item of the pop-up cannot be chosen; the others can.
+  ui::enable_menu_item(main_, 1010, false);
+  ui::automation::queue_popup_choice(1010);
+  EXPECT_EQ(ui::track_popup(main_, "scport", false), 0);
+  ui::automation::queue_popup_choice(1011);
+  EXPECT_EQ(ui::track_popup(main_, "scport", false), 1011);
 }
