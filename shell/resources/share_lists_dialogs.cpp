@@ -14,21 +14,22 @@ ui::DialogTemplate share_lists(const std::string& name, const std::string& capti
   const std::vector<ControlTemplate> controls = {
       ControlTemplate(ControlKind::StaticText, -1, left, {8, 6, 120, 10}),
       ControlTemplate(ControlKind::ListBox, kIdRetrievedList, "", {8, 18, 124, 170}, ui::kVScroll),
-      ControlTemplate(ControlKind::StaticText, -1, "Stored Shares", {216, 6, 120, 10}),
-      ControlTemplate(ControlKind::ListBox, kIdStoredList, "", {216, 18, 124, 170}, ui::kVScroll),
-      ControlTemplate(ControlKind::PushButton, kIdAddTo, "Add To >>", {140, 20, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdRename, "Rename", {140, 38, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdDeleteStored, "Delete", {140, 56, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdExcluded, "Show only excluded", {140, 80, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdImportAll, "Import All", {140, 98, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdRemove, "<<Remove", {140, 122, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdMoveAll, "Move All>>", {140, 140, 68, 14}),
-      ControlTemplate(ControlKind::PushButton, kIdDeleteRetrieved, "<<Delete", {140, 158, 68, 14}),
-      ControlTemplate(ControlKind::Edit, kIdListStatus, "", {8, 194, 332, 12}, ui::kReadOnly),
-      ControlTemplate(ControlKind::DefaultButton, 1, "&OK", {216, 212, 56, 14}),
-      ControlTemplate(ControlKind::PushButton, 2, "Cancel", {284, 212, 56, 14}),
+      ControlTemplate(ControlKind::StaticText, -1, "Stored Shares", {228, 6, 120, 10}),
+      ControlTemplate(ControlKind::ListBox, kIdStoredList, "", {228, 18, 124, 170}, ui::kVScroll),
+      ControlTemplate(ControlKind::PushButton, kIdAddTo, "Add To >>", {138, 20, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdRename, "Rename", {138, 38, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdDeleteStored, "Delete", {138, 56, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdExcluded, "Show only excluded", {138, 80, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdImportAll, "Import All", {138, 98, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdRemove, "<<Remove", {138, 122, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdMoveAll, "Move All>>", {138, 140, 84, 14}),
+      ControlTemplate(ControlKind::PushButton, kIdDeleteRetrieved, "<<Delete", {138, 158, 84, 14}),
+      ControlTemplate(ControlKind::Edit, kIdListStatus, "", {8, 194, 344, 12}, ui::kReadOnly),
+      ControlTemplate(ControlKind::DefaultButton, 1, "&OK", {228, 212, 56, 14}),
+      ControlTemplate(ControlKind::PushButton, 2, "Cancel", {296, 212, 56, 14}),
   };
-  return ui::DialogTemplate(name, caption, 348, 232, controls);
+  // The middle column is wide enough for "Show only excluded" with a margin either side.
+  return ui::DialogTemplate(name, caption, 360, 232, controls);
 }
 
 }  // namespace

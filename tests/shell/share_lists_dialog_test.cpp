@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -287,6 +289,20 @@ TEST_F(ShareListsTest, CancelAfterImportAllTakesThePricesBack) {
   EXPECT_FLOAT_EQ(get_pr(0, 2), 0);
   EXPECT_FLOAT_EQ(get_pr(1, 1), before);
   EXPECT_EQ(data_changed, 0) << "nothing is left to save";
+}
+
+TEST_F(ShareListsTest, EveryButtonTextFitsWithAMargin) {
+  retrieve({{"Abbey", 1.0f}});
+  run([&](ui::Window dlg) {
+    for (int id : {kIdAddTo, kIdRename, kIdDeleteStored, kIdExcluded, kIdImportAll, kIdRemove, kIdMoveAll,
+                   kIdDeleteRetrieved, 1, 2}) {
+      auto* b = qobject_cast<QPushButton*>(ui::widget_of(ui::item(dlg, id)));
+      ASSERT_NE(b, nullptr) << id;
+      SCOPED_TRACE(b->text().toStdString());
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text().remove('&')) + 12, b->width());
+    }
+    automation::click(dlg, 2);
+  });
 }
 
 TEST_F(ShareListsTest, AFullCalendarRefusesTheNamesDate) {
