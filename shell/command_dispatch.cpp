@@ -23,7 +23,6 @@
 #include "store/averages.h"
 #include "store/share_store.h"
 #include "teletext/download_loop.h"
-#include "teletext/price_page.h"
 
 namespace {
 
@@ -80,8 +79,6 @@ void download(ui::Window main, int id) {
   }
   shell_hooks.read_tdata(main);
   const bool aborted = State == static_cast<int>(PumpState::kAborted);
-  // Every price a download stored is an unsaved change: Exit must ask.
-  if (MinState != 3 && !aborted && !bNameOnly && prices_stored > 0) data_changed = 1;
   if (MinState != 3 && State == 0) {
     if (!bDone4) pcheck();
     ttop = np;
