@@ -13,9 +13,9 @@
 #include "shell/extensions.h"
 #include "shell/help_window.h"
 #include "shell/shell_state.h"
-#include "shell/teletext_font.h"
 #include "shell/timer_tick.h"
 #include "shell/tips.h"
+#include "teletext/teletext_font.h"
 
 const ToolbarButton kToolbar[kToolbarButtons] = {
     {120, 0, 3, 110, nullptr},   {130, 0, 4, 101, nullptr},       {190, 10, 5, 205, nullptr},

@@ -11,7 +11,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/surface.h"
-#include "shell/teletext_font.h"
+#include "teletext/teletext_font.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The teletext font: mosaic cells, the TrueType data made from them, and teletext row drawing.
-#include "shell/teletext_font.h"
+#include "teletext/teletext_font.h"
 
 #include <QFontDatabase>
 #include <QStringList>
