@@ -2,12 +2,18 @@
 #include "teletext/teletext_font.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "teletext/teletext_charset.h"
 
 namespace {
 
@@ -121,6 +127,85 @@ void name_table(Bytes& t) {
     for (char c : n.second) t.u16(static_cast<unsigned char>(c));
 }
 
+// The characters mapped to the glyphs: a run of code points from first on, to the glyphs from
+// glyph on (glyph 1 + b draws the blocks b).
+struct CharRun {
+  uint32_t first, last;
+  unsigned glyph;
+};
+
+std::vector<CharRun> char_runs() {
+  std::vector<CharRun> runs{{kFirstMosaicGlyph, kLastMosaicGlyph, 1}};
+  // The block characters of copied pages, by their blocks (teletext/teletext_charset.h).
+  for (int bits = 1; bits < 64; ++bits) {
+    const uint32_t c = mosaic_code_point(bits);
+    const unsigned glyph = static_cast<unsigned>(1 + bits);
+    if (!runs.empty() && runs.back().last + 1 == c && runs.back().glyph + (c - runs.back().first) == glyph) {
+      runs.back().last = c;
+    } else {
+      runs.push_back({c, c, glyph});
+    }
+  }
+  std::sort(runs.begin(), runs.end(), [](const CharRun& x, const CharRun& y) { return x.first < y.first; });
+  return runs;
+}
+
+// Format 4 (the first plane) and format 12 (every plane) subtables, each for both Unicode
+// platforms.
+Bytes cmap_table() {
+  const std::vector<CharRun> runs = char_runs();
+  std::vector<CharRun> bmp;
+  for (const CharRun& r : runs)
+    if (r.last < 0xFFFF) bmp.push_back(r);
+  bmp.push_back({0xFFFF, 0xFFFF, 0});
+  const unsigned segs = static_cast<unsigned>(bmp.size());
+  unsigned range = 1;
+  unsigned selector = 0;
+  while (range * 2 <= segs) {
+    range *= 2;
+    ++selector;
+  }
+  Bytes f4;
+  f4.u16(4);
+  f4.u16(16 + 8 * segs);
+  f4.u16(0);
+  f4.u16(2 * segs);
+  f4.u16(2 * range);
+  f4.u16(selector);
+  f4.u16(2 * segs - 2 * range);
+  for (const CharRun& r : bmp) f4.u16(r.last);
+  f4.u16(0);
+  for (const CharRun& r : bmp) f4.u16(r.first);
+  for (const CharRun& r : bmp) f4.u16(r.first == 0xFFFF ? 1 : (r.glyph - r.first) & 0xFFFFu);
+  for (size_t i = 0; i < bmp.size(); ++i) f4.u16(0);
+
+  Bytes f12;
+  f12.u16(12);
+  f12.u16(0);
+  f12.u32(static_cast<uint32_t>(16 + 12 * runs.size()));
+  f12.u32(0);
+  f12.u32(static_cast<uint32_t>(runs.size()));
+  for (const CharRun& r : runs) {
+    f12.u32(r.first);
+    f12.u32(r.last);
+    f12.u32(r.glyph);
+  }
+
+  Bytes t;
+  const uint32_t at4 = 4 + 4 * 8, at12 = at4 + static_cast<uint32_t>(f4.b.size());
+  t.u16(0);
+  t.u16(4);
+  const std::pair<int, int> encodings[] = {{0, 3}, {0, 4}, {3, 1}, {3, 10}};
+  for (const auto& [platform, encoding] : encodings) {
+    t.u16(static_cast<unsigned>(platform));
+    t.u16(static_cast<unsigned>(encoding));
+    t.u32(encoding == 4 || encoding == 10 ? at12 : at4);
+  }
+  t.b.insert(t.b.end(), f4.b.begin(), f4.b.end());
+  t.b.insert(t.b.end(), f12.b.begin(), f12.b.end());
+  return t;
+}
+
 }  // namespace
 
 bool mosaic_cell_lit(int code, int row, int column) {
@@ -215,32 +300,7 @@ QByteArray build_teletext_font_data() {
   maxp.u16(2);
   maxp.zeros(18);
 
-  // One format-4 subtable mapping U+0080..U+00BF to glyphs 1..64, for both Unicode encodings.
-  Bytes cmap;
-  cmap.u16(0);
-  cmap.u16(2);
-  cmap.u16(0);
-  cmap.u16(3);
-  cmap.u32(20);
-  cmap.u16(3);
-  cmap.u16(1);
-  cmap.u32(20);
-  cmap.u16(4);
-  cmap.u16(32);
-  cmap.u16(0);
-  cmap.u16(4);  // two segments
-  cmap.u16(4);
-  cmap.u16(1);
-  cmap.u16(0);
-  cmap.u16(kLastMosaicGlyph);
-  cmap.u16(0xFFFF);
-  cmap.u16(0);
-  cmap.u16(kFirstMosaicGlyph);
-  cmap.u16(0xFFFF);
-  cmap.s16(1 - kFirstMosaicGlyph);
-  cmap.s16(1);
-  cmap.u16(0);
-  cmap.u16(0);
+  Bytes cmap = cmap_table();
 
   Bytes os2;
   os2.u16(4);
@@ -252,14 +312,14 @@ QByteArray build_teletext_font_data() {
   os2.s16(0);
   const uint8_t panose[10] = {2, 11, 6, 9, 3, 8, 4, 2, 2, 4};  // proportion 9: monospaced
   for (uint8_t p : panose) os2.u8(p);
-  os2.u32(0x00000003);  // Basic Latin, Latin-1 Supplement
-  os2.u32(0);
+  os2.u32(0x00000003);               // Basic Latin, Latin-1 Supplement
+  os2.u32((1u << 21) | (1u << 25));  // Block Elements, beyond the first plane
   os2.u32(0);
   os2.u32(0);
   for (char c : std::string("QTIX")) os2.u8(static_cast<unsigned char>(c));
   os2.u16(0x0040);
   os2.u16(kFirstMosaicGlyph);
-  os2.u16(kLastMosaicGlyph);
+  os2.u16(0xFFFF);  // the last character lies beyond the first plane
   os2.s16(kAscender);
   os2.s16(kDescender);
   os2.s16(0);
@@ -355,6 +415,84 @@ std::string glyph_text(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The text face at the largest pixel size whose lines fit h, widened to leave a pixel column
+// either side, drawn without smoothing.
+QFont mask_font(int w, int h) {
+  QFont f(kTeletextTextFace);
+  f.setStyleHint(QFont::Monospace);
+  f.setStyleStrategy(QFont::NoAntialias);
+  int px = h;
+  for (; px > 4; --px) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).height() <= h) break;
+  }
+  f.setPixelSize(px);
+  const int advance = QFontMetrics(f).horizontalAdvance(QChar('M'));
+  if (advance > 0 && advance < w - 2) f.setStretch(std::min(200, 100 * (w - 2) / advance));
+  return f;
+}
+
+std::vector<uint8_t> make_mask(uint8_t code, int w, int h) {
+  std::vector<uint8_t> mask(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  const char32_t cp = english_code_point(code);
+  if (cp == U' ') return mask;
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    const QFont f = mask_font(w, h);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    const QString text = QString::fromUcs4(&cp, 1);
+    const QFontMetrics fm(f);
+    p.drawText((w - fm.horizontalAdvance(text)) / 2, fm.ascent(), text);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) mask[static_cast<size_t>(y * w + x)] = qGray(img.pixel(x, y)) < 128;
+  return mask;
+}
+
+// One cell's pixels at (x, y) of the image, clipped to it.
+void draw_cell(QImage& image, int x, int y, int w, int h, const TeletextCell& c) {
+  const QRgb fg = ui::to_pixel(teletext_colour(c.fg));
+  const QRgb bg = ui::to_pixel(teletext_colour(c.bg));
+  // Rows of the glyph this cell shows: a double-height cell shows half of a glyph 2h high.
+  const bool tall = c.size != CellSize::Normal;
+  const int glyph_h = tall ? 2 * h : h;
+  const int first_row = c.size == CellSize::DoubleLower ? h : 0;
+  int xs[3], ys[4];
+  mosaic_cell_edges(w, glyph_h, xs, ys);
+  const std::vector<uint8_t>* mask = nullptr;
+  if (!c.mosaic && c.code > 0x20 && c.code <= 0x7F) mask = &character_mask(c.code, w, h);
+  const int bits = c.mosaic ? mosaic_bits(c.code) : 0;
+  for (int py = 0; py < h; ++py) {
+    const int iy = y + py;
+    if (iy < 0 || iy >= image.height()) continue;
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(iy));
+    const int gy = first_row + py;  // row within the glyph
+    const int block_row = gy < ys[1] ? 0 : gy < ys[2] ? 1 : 2;
+    const bool block_bottom = gy == ys[block_row + 1] - 1;
+    const int mask_row = tall ? gy / 2 : gy;
+    for (int px = 0; px < w; ++px) {
+      const int ix = x + px;
+      if (ix < 0 || ix >= image.width()) continue;
+      bool ink = false;
+      if (c.mosaic) {
+        const int block_col = px < xs[1] ? 0 : 1;
+        ink = (bits >> (2 * block_row + block_col)) & 1;
+        if (ink && c.separated) ink = px != xs[block_col] && !block_bottom;
+      } else if (mask != nullptr) {
+        ink = (*mask)[static_cast<size_t>(mask_row * w + px)] != 0;
+      }
+      line[ix] = ink ? fg : bg;
+    }
+  }
+}
+
+}  // namespace
+
 ui::Colour teletext_colour(int index) {
   static const ui::Colour kPalette[8] = {ui::rgb(0, 0, 0),     ui::rgb(255, 0, 0),    ui::rgb(0, 255, 0),
                                          ui::rgb(255, 255, 0), ui::rgb(0, 0, 255),    ui::rgb(255, 0, 255),
@@ -362,107 +500,21 @@ ui::Colour teletext_colour(int index) {
   return kPalette[index & 7];
 }
 
-void decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns]) {
-  ui::Colour fg = teletext_colour(7), bg = teletext_colour(0);
-  bool mosaic = false;
-  for (int i = 0; i < kTeletextColumns; ++i) {
-    const uint8_t c = row[i];
-    uint8_t glyph = c;
-    if (c < 0x20 || c >= 0x80) {
-      if (c <= 0x07) {
-        mosaic = false;
-        fg = teletext_colour(c);
-      } else if (c >= 0x10 && c <= 0x17) {
-        mosaic = true;
-        fg = teletext_colour(c - 0x10);
-      } else if (c == 0x19 || c == 0x1A || c == 0x1E) {
-        mosaic = true;
-      } else if (c == 0x1C) {
-        bg = teletext_colour(0);
-      } else if (c == 0x1D) {
-        bg = fg;
-      } else if (c == 0x1F) {
-        mosaic = false;
-      }
-      glyph = ' ';
-    } else if (mosaic) {
-      glyph = static_cast<uint8_t>(mosaic_glyph_for(c));
-    }
-    out[i] = TeletextCell{glyph, fg, bg};
-  }
+const std::vector<uint8_t>& character_mask(uint8_t code, int w, int h) {
+  static std::map<std::tuple<int, int, int>, std::vector<uint8_t>> masks;
+  const auto key = std::make_tuple(static_cast<int>(code), w, h);
+  auto it = masks.find(key);
+  if (it == masks.end()) it = masks.emplace(key, make_mask(code, w, h)).first;
+  return it->second;
 }
 
-namespace {
-
-// The English teletext character set where it differs from ASCII, as UTF-8.
-const char* english_char(uint8_t c) {
-  switch (c) {
-    case 0x23:
-      return "\xC2\xA3";  // pound
-    case 0x5B:
-      return "\xE2\x86\x90";  // left arrow
-    case 0x5C:
-      return "\xC2\xBD";  // one half
-    case 0x5D:
-      return "\xE2\x86\x92";  // right arrow
-    case 0x5E:
-      return "\xE2\x86\x91";  // up arrow
-    case 0x5F:
-      return "#";
-    case 0x60:
-      return "\xE2\x80\x94";  // dash
-    case 0x7B:
-      return "\xC2\xBC";  // one quarter
-    case 0x7C:
-      return "\xE2\x80\x96";  // double bar
-    case 0x7D:
-      return "\xC2\xBE";  // three quarters
-    case 0x7E:
-      return "\xC3\xB7";  // divide
-    case 0x7F:
-      return "\xE2\x96\xA0";  // block
-    default:
-      return nullptr;
-  }
+void draw_teletext_cells(QImage& image, int x, int y, int w, int h, const TeletextCell* cells, int n) {
+  if (w <= 0 || h <= 0) return;
+  for (int i = 0; i < n; ++i) draw_cell(image, x + i * w, y, w, h, cells[i]);
 }
 
-}  // namespace
-
-void draw_teletext_cells(ui::DC& dc, int x, int y, int cell_w, int cell_h, const TeletextCell* cells, int n) {
-  ui::Font f;
-  f.face = kTeletextTextFace;
-  f.height = cell_h;
-  f.pitch = ui::FontPitch::Fixed;
-  const ui::Font old_font = dc.select_font(f);
-  const ui::BackgroundMode old_mode = dc.set_background_mode(ui::BackgroundMode::Transparent);
-  const ui::Colour old_colour = dc.text_colour();
-  int xs[3], ys[4];
-  mosaic_cell_edges(cell_w, cell_h, xs, ys);
-  for (int i = 0; i < n; ++i) {
-    const TeletextCell& c = cells[i];
-    const int left = x + i * cell_w;
-    dc.fill_rect(left, y, left + cell_w, y + cell_h, c.bg);
-    if (is_mosaic_glyph(c.code)) {
-      for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 2; ++k)
-          if (mosaic_cell_lit(c.code, r, k))
-            dc.fill_rect(left + xs[k], y + ys[r], left + xs[k + 1], y + ys[r + 1], c.fg);
-      continue;
-    }
-    if (c.code <= 0x20 || c.code >= 0x80) continue;
-    const char* special = english_char(c.code);
-    const std::string text = special ? std::string(special) : std::string(1, static_cast<char>(c.code));
-    dc.set_text_colour(c.fg);
-    const QSize ext = dc.text_extent(text);
-    dc.text_out(left + (cell_w - ext.width()) / 2, y, text);
-  }
-  dc.set_text_colour(old_colour);
-  dc.set_background_mode(old_mode);
-  dc.select_font(old_font);
-}
-
-void draw_teletext_row(ui::DC& dc, int x, int y, int cell_w, int cell_h, const uint8_t* row) {
-  TeletextCell cells[kTeletextColumns];
-  decode_teletext_row(row, cells);
-  draw_teletext_cells(dc, x, y, cell_w, cell_h, cells, kTeletextColumns);
+void draw_teletext_screen(QImage& image, int x, int y, int w, int h, const TeletextScreen& screen, int first,
+                          int last) {
+  for (int r = first < 0 ? 0 : first; r <= last && r < kTeletextRows; ++r)
+    draw_teletext_cells(image, x, y + r * h, w, h, screen.cells[r], kTeletextColumns);
 }

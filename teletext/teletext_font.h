@@ -1,16 +1,15 @@
-// The teletext screen font: block-mosaic glyphs at 0x80 to 0xBF beside a fixed-pitch text face,
-// and the drawing of teletext rows with it.
+// The teletext screen font: block-mosaic glyphs beside a fixed-pitch text face, and the drawing
+// of decoded teletext cells (teletext/teletext_row.h) with it.
 //
 // A mosaic glyph divides the character cell into 2 columns by 3 rows. Glyph 0x80 + b lights the
 // cells of the bits of b: bit 0 top left, 1 top right, 2 middle left, 3 middle right, 4 bottom
-// left, 5 bottom right. The teletext view draws the mosaic characters of a page (0x20 to 0x3F and
-// 0x60 to 0x7F in mosaic mode) as these glyphs, and its Copy puts the glyph codes into texts that
-// the text window shows with the same font.
+// left, 5 bottom right (the bits of mosaic_bits, teletext/teletext_row.h).
 //
 // Two forms: a small TrueType font made at start-up from the same cells (family
-// kTeletextFamily, mapping U+0080 to U+00BF), which the text window uses ahead of the text face;
-// and cell-by-cell drawing on a DC, which places every character exactly in its cell for the
-// 40-column view.
+// kTeletextFamily), which the text window uses ahead of the text face: it maps U+0080 to U+00BF
+// to the glyphs and also the block characters a copied page is written in (the sextants
+// U+1FB00 to U+1FB3B, U+258C, U+2590, U+2588); and cell-by-cell drawing into an image, which
+// places every character exactly in its cell for the 40-column view.
 #pragma once
 
 #include <QByteArray>
@@ -19,14 +18,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/colour.h"
-#include "platform/ui/dc.h"
 #include "platform/ui/window.h"
+#include "teletext/teletext_row.h"
 
 constexpr const char* kTeletextFamily = "Quotix Teletext";
 constexpr const char* kTeletextTextFace = "DejaVu Sans Mono";
-constexpr int kTeletextColumns = 40;
 constexpr uint8_t kFirstMosaicGlyph = 0x80;
 constexpr uint8_t kLastMosaicGlyph = 0xBF;
 
@@ -59,23 +58,21 @@ bool apply_text_window_font(ui::Window text_window);
 // 0x80 as the UTF-8 of the character of that number, which the font maps to its glyph.
 std::string glyph_text(std::string_view bytes);
 
-// One character cell: its glyph code (0x80..0xBF a mosaic, else a character drawn in the English
-// teletext set, where 0x23 is a pound sign and 0x5F a hash), its colours.
-struct TeletextCell {
-  uint8_t code = ' ';
-  ui::Colour fg = ui::kWhite;
-  ui::Colour bg = ui::kBlack;
-};
 // The colours of the teletext palette, 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,
 // 6 cyan, 7 white (full intensity).
 ui::Colour teletext_colour(int index);
-// A page row of 40 bytes as cells: control codes (below 0x20 and from 0x80) become spaces and set
-// the colours, mosaic mode and background of what follows; in mosaic mode 0x20..0x3F and
-// 0x60..0x7F become mosaic glyphs. Each row starts white on black in text mode. Double height
-// and flash are not shown.
-void decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns]);
-// Draws n cells from (x, y), each cell_w x cell_h pixels: backgrounds, characters in the fixed
-// text face, mosaic glyphs as filled cells.
-void draw_teletext_cells(ui::DC& dc, int x, int y, int cell_w, int cell_h, const TeletextCell* cells, int n);
-// decode_teletext_row then draw_teletext_cells for the 40 columns.
-void draw_teletext_row(ui::DC& dc, int x, int y, int cell_w, int cell_h, const uint8_t* row);
+
+// The ink of a character of the English set (0x20..0x7F) in a cell of w x h pixels, row by row
+// (w x h bytes, 1 = ink): the text face without smoothing, so a drawn cell holds only its two
+// colours. Made once per code and size.
+const std::vector<uint8_t>& character_mask(uint8_t code, int w, int h);
+
+// Draws n cells from (x, y) into an RGB32 image, each w x h pixels: the background, then a
+// mosaic's blocks or a character's ink in the foreground. A separated mosaic leaves the left
+// pixel column and the bottom pixel row of each block in the background. A double-height cell
+// draws its half of the glyph 2h high (the character's ink rows doubled). Flashing text is
+// drawn steady and concealed text visible.
+void draw_teletext_cells(QImage& image, int x, int y, int w, int h, const TeletextCell* cells, int n);
+// The rows first..last of a decoded page from (x, y): row r at y + r * h.
+void draw_teletext_screen(QImage& image, int x, int y, int w, int h, const TeletextScreen& screen,
+                          int first = 0, int last = kTeletextRows - 1);

@@ -4,13 +4,13 @@
 #include <QPainter>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/ui/capture.h"
-#include "platform/ui/dc.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/surface.h"
+#include "teletext/teletext_charset.h"
 #include "teletext/teletext_font.h"
 
 namespace {
@@ -60,14 +60,14 @@ TEST(TeletextFont, TheMadeFontDrawsMosaicsAheadOfTheTextFace) {
   const QFontMetrics fm(f);
   const int w = fm.horizontalAdvance(QChar('A'));
   EXPECT_EQ(fm.horizontalAdvance(QChar(0x00BF)), w);  // mosaics keep the text face's pitch
-  // Ink of a glyph in each third of its cell, row by row and column by column.
-  auto ink = [&](QChar ch, int r, int c) {
+  // Ink of a character in each sixth of its cell.
+  auto ink = [&](char32_t ch, int r, int c) {
     QImage img(w, fm.height(), QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setFont(f);
     p.setPen(Qt::black);
-    p.drawText(0, fm.ascent(), QString(ch));
+    p.drawText(0, fm.ascent(), QString::fromUcs4(&ch, 1));
     p.end();
     const int x0 = c * w / 2 + 2, x1 = (c + 1) * w / 2 - 2;
     const int y0 = r * fm.height() / 3 + 2, y1 = (r + 1) * fm.height() / 3 - 2;
@@ -77,98 +77,125 @@ TEST(TeletextFont, TheMadeFontDrawsMosaicsAheadOfTheTextFace) {
         if (QColor(img.pixel(x, y)).lightness() < 128) ++dark;
     return all ? dark * 100 / all : 0;
   };
+  // The glyph codes, and the block characters a copied page is written in.
   for (int code : {0x80, 0x81, 0x96, 0xA9, 0xBF}) {
     SCOPED_TRACE(code);
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 2; ++c) EXPECT_EQ(ink(QChar(code), r, c) > 90, mosaic_cell_lit(code, r, c));
+      for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(ink(static_cast<char32_t>(code), r, c) > 90, mosaic_cell_lit(code, r, c));
+  }
+  for (int bits : {1, 20, 21, 22, 41, 42, 43, 62, 63}) {
+    SCOPED_TRACE(bits);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(ink(mosaic_code_point(bits), r, c) > 90, mosaic_cell_lit(kFirstMosaicGlyph + bits, r, c));
   }
   // Letters come from the text face.
   int letter = 0;
-  for (int r = 0; r < 3; ++r) letter += ink(QChar('H'), r, 0);
+  for (int r = 0; r < 3; ++r) letter += ink(U'H', r, 0);
   EXPECT_GT(letter, 0);
 }
 
-TEST(TeletextFont, ARowIsDrawnInItsColoursWithMosaicsInTheirCells) {
-  // Cyan text, then green mosaics on a blue background, then yellow text.
-  std::string row(40, ' ');
-  const std::string codes =
-      std::string("\x06") + "AB" + "\x12" + "\x7F\x21\x60" + "\x04\x1D" + "\x12\x7F" + "\x03" + "#";
-  row.replace(0, codes.size(), codes);
-  TeletextCell cells[kTeletextColumns];
-  decode_teletext_row(reinterpret_cast<const uint8_t*>(row.data()), cells);
-  EXPECT_EQ(cells[0].code, ' ');
-  EXPECT_EQ(cells[1].code, 'A');
-  EXPECT_EQ(cells[1].fg, teletext_colour(6));
-  EXPECT_EQ(cells[4].code, 0xBF);  // 0x7F in mosaic mode: the full block
-  EXPECT_EQ(cells[5].code, 0x81);
-  EXPECT_EQ(cells[6].code, 0xA0);              // bit 6 alone: nothing lit but a mosaic
-  EXPECT_EQ(cells[8].bg, teletext_colour(4));  // new background from the foreground
-  EXPECT_EQ(cells[10].code, 0xBF);
-  EXPECT_EQ(cells[10].bg, teletext_colour(4));
-  EXPECT_EQ(cells[12].code, '#');
-  EXPECT_EQ(cells[12].fg, teletext_colour(3));
+namespace {
 
-  const int cw = 12, chh = 18;
-  ui::Surface s(QSize(40 * cw, chh), ui::kWhite);
-  {
-    ui::DC dc(s);
-    draw_teletext_row(dc, 0, 0, cw, chh, reinterpret_cast<const uint8_t*>(row.data()));
-  }
-  auto count = [&](int cell, ui::Colour colour) {
-    int n = 0;
-    for (int y = 0; y < chh; ++y)
-      for (int x = cell * cw; x < (cell + 1) * cw; ++x) n += s.pixel(x, y) == colour;
-    return n;
-  };
-  EXPECT_EQ(count(0, ui::kBlack), cw * chh);                      // a control code: background only
-  EXPECT_EQ(count(4, teletext_colour(2)), cw * chh);              // full block
-  EXPECT_EQ(count(5, teletext_colour(2)), (cw / 2) * (chh / 3));  // top-left cell only
-  EXPECT_EQ(count(10, teletext_colour(2)), cw * chh);             // green block on blue
-  EXPECT_EQ(count(9, teletext_colour(4)), cw * chh);              // blue background
-  EXPECT_GT(count(1, teletext_colour(6)), 5);                     // the letter's ink
-  EXPECT_GT(count(12, teletext_colour(3)), 5);                    // the pound sign's ink
-  EXPECT_EQ(count(13, teletext_colour(4)), cw * chh);             // the background holds to the end
+// The cells of a drawn image: how many pixels of cell (row, col) have the colour.
+int count(const QImage& img, int w, int h, int row, int col, ui::Colour colour) {
+  int n = 0;
+  for (int y = row * h; y < (row + 1) * h; ++y)
+    for (int x = col * w; x < (col + 1) * w; ++x) n += ui::from_pixel(img.pixel(x, y)) == colour;
+  return n;
+}
+
+QImage draw_rows(const std::vector<std::string>& rows, int w, int h) {
+  std::string page(1000, ' ');
+  for (size_t r = 0; r < rows.size(); ++r) page.replace(40 * r, rows[r].size(), rows[r]);
+  TeletextScreen s;
+  decode_teletext_page(reinterpret_cast<const uint8_t*>(page.data()), s);
+  QImage img(40 * w, 25 * h, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  draw_teletext_screen(img, 0, 0, w, h, s);
+  return img;
+}
+
+}  // namespace
+
+TEST(TeletextFont, CellsAreDrawnInTheirColoursAndBlocks) {
+  const int w = 8, h = 9;
+  // Row 1: cyan text, green mosaics on blue, separated blocks. Row 3: a double-height title.
+  const QImage img = draw_rows({"",
+                                "\x06"
+                                "AB\x12\x7F\x21\x60\x04\x1D\x12\x7F\x1A\x7F\x03"
+                                "#",
+                                "",
+                                "\x03\x0D"
+                                "T\x0C"
+                                "n"},
+                               w, h);
+  const ui::Colour black = teletext_colour(0), green = teletext_colour(2), blue = teletext_colour(4);
+  EXPECT_EQ(count(img, w, h, 1, 0, black), w * h);  // an attribute: background only
+  EXPECT_GT(count(img, w, h, 1, 1, teletext_colour(6)), 3);
+  EXPECT_EQ(count(img, w, h, 1, 1, teletext_colour(6)) + count(img, w, h, 1, 1, black),
+            w * h);                                  // no smoothing
+  EXPECT_EQ(count(img, w, h, 1, 4, green), w * h);   // full block
+  EXPECT_EQ(count(img, w, h, 1, 5, green), 4 * 3);   // top-left block of 4 x 3
+  EXPECT_EQ(count(img, w, h, 1, 6, green), 4 * 3);   // bit 6: bottom right
+  EXPECT_EQ(count(img, w, h, 1, 9, blue), w * h);    // new background
+  EXPECT_EQ(count(img, w, h, 1, 10, green), w * h);  // green block on blue
+  // Separated: each block loses its left pixel column and bottom pixel row.
+  EXPECT_EQ(count(img, w, h, 1, 12, green), 6 * 3 * 2);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      const bool edge = x == 0 || x == 4 || y == 2 || y == 5 || y == 8;
+      EXPECT_EQ(ui::from_pixel(img.pixel(12 * w + x, h + y)), edge ? blue : green) << x << "," << y;
+    }
+  EXPECT_GT(count(img, w, h, 1, 14, teletext_colour(3)), 3);  // the pound sign's ink
+  EXPECT_EQ(count(img, w, h, 1, 15, blue), w * h);            // the background holds to the row's end
+  // The double-height T: its ink over rows 3 and 4, each ink row of the normal glyph twice.
+  const std::vector<uint8_t>& t = character_mask('T', w, h);
+  for (int y = 0; y < 2 * h; ++y)
+    for (int x = 0; x < w; ++x)
+      EXPECT_EQ(ui::from_pixel(img.pixel(2 * w + x, 3 * h + y)),
+                t[static_cast<size_t>((y / 2) * w + x)] ? teletext_colour(3) : black)
+          << x << "," << y;
+  EXPECT_GT(count(img, w, h, 3, 4, teletext_colour(3)), 3);  // normal size after 0x0C
+  EXPECT_EQ(count(img, w, h, 4, 4, black), w * h);           // and a space below it
 }
 
 TEST(TeletextFont, SavesAScreenshotOfRows) {
-  // A heading in double mosaics, a price row, and every mosaic glyph.
-  const std::string rows[] = {
+  // A heading in double height, a price row, every mosaic, separated and held mosaics.
+  const std::vector<std::string> rows = {
       std::string("\x07P250  QUOTIX 250  Wed 3 May  \x03"
                   "20:15/30"),
-      std::string("\x14\x1D\x17\x7F\x7F\x23\x7F\x7F\x6F\x7F\x3F\x7F\x7F\x1C\x03 SHARE PRICES  "
+      std::string("\x14\x1D\x17\x7F\x7F\x23\x7F\x7F\x6F\x7F\x3F\x7F\x7F\x1C\x03\x0D SHARE PRICES  "
                   "\x14\x1D\x17\x7F\x2F\x7F"),
+      "",
       std::string("\x06"
                   "BANKS       \x07 Price   \x02+/-  \x03 Yield"),
       std::string("\x07"
-                  "Barclays    \x07  612.5  \x02+4.5  \x03  4.1"),
+                  "Barclays    \x07  612\x5C   \x02+4\x7B   \x03  4.1"),
       std::string("\x07"
-                  "Lloyds      \x07  577.0  \x01-2.0  \x03  5.3"),
+                  "Lloyds      \x07  577\x7D   \x01-2.0  \x03  5.3"),
       std::string("\x12 !\"#$%&'()*+,-./0123456789:;<=>?"),
       std::string("\x16`abcdefghijklmnopqrstuvwxyz{|}~\x7F"),
+      std::string("\x13\x1A !\"#$%&'()*+,-./0123456789:;<=>?"),
+      std::string("\x11\x7F\x1E\x12\x13\x14\x15\x16\x17\x1A\x7F\x1E\x12\x13\x14\x15\x16\x17"),
       std::string("\x03Text: #1 costs \x23"
-                  "5 {1/4} [<-] \x7F block   "),
+                  "5 \x7B \x5B \x5D \x5E \x5F \x60 \x7C \x7E \x7F"),
   };
-  const int cw = 12, chh = 20;
-  ui::Surface s(QSize(40 * cw, 8 * chh + 9 * 8), ui::kBlack);
-  {
-    ui::DC dc(s);
-    for (int r = 0; r < 8; ++r) {
-      std::string row = rows[r];
-      row.resize(40, ' ');
-      draw_teletext_row(dc, 0, r * chh, cw, chh, reinterpret_cast<const uint8_t*>(row.data()));
-    }
-    // The same rows at the view's own 8 x 9 cells.
-    for (int r = 0; r < 8; ++r) {
-      std::string row = rows[r];
-      row.resize(40, ' ');
-      draw_teletext_row(dc, 0, 8 * chh + r * 9, 8, 9, reinterpret_cast<const uint8_t*>(row.data()));
-    }
-  }
+  const int w = 12, h = 20;
+  const QImage big = draw_rows(rows, w, h);
+  const QImage small = draw_rows(rows, 8, 9);  // the view's own cells
+  QImage s(big.width(), 11 * h + 11 * 9, QImage::Format_RGB32);
+  s.fill(Qt::black);
+  QPainter p(&s);
+  p.drawImage(0, 0, big, 0, 0, big.width(), 11 * h);
+  p.drawImage(0, 11 * h, small, 0, 0, small.width(), 11 * 9);
+  p.end();
   const char* dir = getenv("QUOTIX_BINARY_DIR");
-  EXPECT_TRUE(s.image().save(QString::fromStdString(std::string(dir ? dir : ".") + "/teletext_rows.png")));
+  EXPECT_TRUE(s.save(QString::fromStdString(std::string(dir ? dir : ".") + "/teletext_rows.png")));
 }
 
-TEST(TeletextFont, TheTextWindowShowsMosaicGlyphCodesAsBlocks) {
+TEST(TeletextFont, TheTextWindowShowsMosaicsAsBlocks) {
   const ui::Window w = ui::create_window(
       [](ui::Window, ui::Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; }, "text", {0, 0, 300, 80});
   ui::show_window(w, true);
@@ -176,7 +203,7 @@ TEST(TeletextFont, TheTextWindowShowsMosaicGlyphCodesAsBlocks) {
   ASSERT_TRUE(install_teletext_font());
   ASSERT_TRUE(apply_text_window_font(edit));
   auto dark_share = [&](const std::string& text) {
-    ui::set_text(edit, glyph_text(text));
+    ui::set_text(edit, text);
     const QImage shot = ui::grab_widget(ui::widget_of(edit));
     int dark = 0;
     for (int y = 0; y < shot.height(); ++y)
@@ -184,14 +211,16 @@ TEST(TeletextFont, TheTextWindowShowsMosaicGlyphCodesAsBlocks) {
     return dark;
   };
   const int blank = dark_share("          ");
-  // Ten full blocks, and ten of the low mosaic range, whose characters are control characters
-  // everywhere else.
-  const int blocks = dark_share(std::string(10, '\xBF'));
-  const int low = dark_share(std::string(10, '\x9F'));  // all but the bottom-right cell
   const QFontMetrics fm(teletext_qfont(13));
   const int cell = fm.horizontalAdvance(QChar('A')) * fm.height();
-  EXPECT_GT(blocks - blank, 8 * cell);
-  EXPECT_GT(low - blank, 5 * cell);
+  // Ten full blocks and ten of the low mosaic glyph range, whose characters are control
+  // characters everywhere else.
+  EXPECT_GT(dark_share(glyph_text(std::string(10, '\xBF'))) - blank, 8 * cell);
+  EXPECT_GT(dark_share(glyph_text(std::string(10, '\x9F'))) - blank, 5 * cell);  // all but bottom right
+  // A pasted page's blocks: sextants of five blocks and the full block.
+  std::string pasted;
+  for (int i = 0; i < 10; ++i) append_utf8(pasted, mosaic_code_point(0x1F));
+  EXPECT_GT(dark_share(pasted) - blank, 5 * cell);
   EXPECT_EQ(glyph_text("A\xBF\x80"), "A\xC2\xBF\xC2\x80");
   ui::destroy_window(w);
 }
