@@ -129,8 +129,12 @@ void BM_Movers_Straight(benchmark::State& state) {
 void BM_Indicators_Command(benchmark::State& state) {
   fill_full_store();
   main_window();
-  for (auto _ : state) run_indicators();
-  ui::set_text(hwndTextWin, "");
+  for (auto _ : state) {
+    run_indicators();
+    state.PauseTiming();
+    ui::set_text(hwndTextWin, "");  // each run appends to a text window of the same length
+    state.ResumeTiming();
+  }
 }
 void BM_Indicators_Straight(benchmark::State& state) {
   fill_full_store();
