@@ -38,10 +38,8 @@ void run_buy_sell_job(bool fast) {
   };
   job.step = [&run] { return run_buysell(static_cast<int>(PumpState::kBuySell), run); };
   job.finish = [&] {
-    if (started) {
-      run_buysell(static_cast<int>(PumpState::kAverages3), run);
-      arrow_mouse();
-    }
+    if (started) run_buysell(static_cast<int>(PumpState::kAverages3), run);
+    arrow_mouse();
   };
   job.progress = [&run] { return buy_sell_progress(run); };
   run_progress(std::move(job));
