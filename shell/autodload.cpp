@@ -9,7 +9,7 @@
 #include "shell/report.h"
 #include "shell/run_outcome.h"
 #include "shell/shell_state.h"
-#include "shell/time_file.h"
+#include "files/time_file.h"
 #include "state/startup_mode.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "files/alarm_file.h"
 #include "files/data_file.h"
+#include "files/time_file.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "shell/commands.h"
@@ -17,7 +18,6 @@
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
-#include "shell/time_file.h"
 #include "shell/toolbar.h"
 #include "state/startup_mode.h"
 #include "store/averages.h"

@@ -9,7 +9,7 @@
 #include "shell/report.h"
 #include "shell/shell_state.h"
 #include "shell/stop_request.h"
-#include "shell/time_file.h"
+#include "files/time_file.h"
 #include "shell/tips.h"
 #include "shell/toolbar.h"
 #include "state/startup_mode.h"

@@ -1,6 +1,6 @@
 // "Time.dat", the date of the last save that the daily mode starts from.
 #include "fuzz_support.h"
-#include "shell/time_file.h"
+#include "files/time_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::init_once();

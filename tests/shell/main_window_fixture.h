@@ -14,7 +14,7 @@
 #include "shell/resources/menus.h"
 #include "shell/shell_state.h"
 #include "state/startup_mode.h"
-#include "shell/time_file.h"
+#include "files/time_file.h"
 #include "shell/timer_tick.h"
 #include "shell/tips.h"
 #include "shell/toolbar.h"

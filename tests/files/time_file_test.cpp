@@ -1,5 +1,5 @@
 // "Time.dat" keeps the whole date text, year 2000 and later too, and still reads 8-byte files.
-#include "shell/time_file.h"
+#include "files/time_file.h"
 
 #include "platform/sys/clock.h"
 #include "store/share_store.h"

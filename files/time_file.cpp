@@ -1,5 +1,5 @@
 // Writes and reads the date text of "Time.dat".
-#include "shell/time_file.h"
+#include "files/time_file.h"
 
 #include <cstdio>
 
