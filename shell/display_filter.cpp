@@ -3,12 +3,8 @@
 
 #include <cstring>
 
+#include "store/groups.h"
 #include "store/share_store.h"
-
-bool in_group(int g, int slot) {
-  if (Alarm == nullptr || g < 0 || g >= kGroups || slot < 0 || slot >= kSlots) return false;
-  return (Alarm->groupBits[g / 16][slot] >> (g % 16)) & 1u;
-}
 
 void ResetOrder() {
   if (Alarm == nullptr) return;
@@ -47,7 +43,7 @@ int SetSort(const char* text) {
   for (int i = 0; i < ns; ++i) {
     if (Alarm->positionOf[i] == -1) continue;
     const bool member =
-        code < kFirstGroupCode ? d->sector[i] == code - 1 : in_group(code - kFirstGroupCode, i);
+        code < kFirstGroupCode ? d->sector[i] == code - 1 : IsInGroup(code - kFirstGroupCode, i);
     if (member) Alarm->shareAt[k++] = static_cast<int16_t>(i);
   }
   for (int p = k; p < ns; ++p) Alarm->shareAt[p] = -1;

@@ -5,12 +5,11 @@
 // lives in shareAt / positionOf and ns.
 #pragma once
 
+#include "store/groups.h"  // kFirstGroupCode
+
 constexpr int kSeparatorCode = 61;
-constexpr int kFirstGroupCode = 62;
 constexpr const char* kSeparatorText = "==================";
 
-// True when the share slot belongs to group g (0..63).
-bool in_group(int g, int slot);
 // ns = fullns and the committed order in force.
 void ResetOrder();
 // Filters the display order by a chooser text and sets findSelection; returns the selection code.
