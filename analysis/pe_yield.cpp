@@ -1,0 +1,80 @@
+// PE ratios and dividend yields of every share.
+#include "analysis/pe_yield.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "state/run_state.h"
+#include "store/prices.h"
+#include "store/share_store.h"
+
+namespace {
+
+constexpr float kGrossUp = 100.0f / 80.0f;  // dividends are quoted net of the basic-rate tax
+
+int slots_in_use() {
+  return fullns < 0 ? 0 : (fullns > kSlots ? kSlots : fullns);
+}
+
+float finite_or_zero(float v) {
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+// The price at t or the latest earlier one, with the blocks already locked.
+float latest_locked(int slot, int t) {
+  for (; t >= 0; --t)
+    if (const float p = get_pr(slot, t); p != 0.0f) return p;
+  return 0.0f;
+}
+
+}  // namespace
+
+int pe_yield_time_point() {
+  return bTele400DL && np > 0 ? np - 1 : np;
+}
+
+float latest_price_at(int slot, int t) {
+  if (lock_mem() == nullptr) return 0.0f;
+  const float p = latest_locked(slot, t);
+  unlock_mem();
+  return p;
+}
+
+int results_record_of(int slot) {
+  for (int i = 0, n = slots_in_use(); i < n; ++i)
+    if (slookup[i] == slot) return i;
+  return -1;
+}
+
+void Calc_PEYield(const std::function<void(const char* status)>& every_20) {
+  if (d == nullptr || d2 == nullptr || rmb == nullptr || !np_in_range()) return;
+  const int n = slots_in_use();
+  // Each share's record once, instead of a search of slookup per share.
+  std::vector<int> record(kSlots, -1);
+  for (int i = n - 1; i >= 0; --i)
+    if (slookup[i] >= 0 && slookup[i] < kSlots) record[slookup[i]] = i;
+  if (lock_mem() == nullptr) return;
+  const int t = pe_yield_time_point();
+  for (int s = 0; s < n; ++s) {
+    if (every_20 && s % 20 == 0) {
+      unlock_mem();  // the caller may repaint, which reads prices
+      char status[48];
+      std::snprintf(status, sizeof status, "%d, %.*s     ", s, kNameSize, d2->shareName[s]);
+      every_20(status);
+      if (lock_mem() == nullptr) return;
+    }
+    if (!share_in_use(s)) continue;
+    float pe = 0.0f, yield = 0.0f;
+    if (record[s] >= 0) {
+      const ResultsYear latest = rmb[record[s]].years[0];
+      const float price = latest_locked(s, t);
+      if (latest.eps > 0.0f) pe = finite_or_zero(price / latest.eps);
+      if (price != 0.0f) yield = finite_or_zero(100.0f * (latest.dividend * kGrossUp) / price);
+    }
+    d->peRatio[s] = pe;
+    d->yieldPct[s] = yield;
+  }
+  unlock_mem();
+}
