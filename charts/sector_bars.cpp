@@ -1,0 +1,144 @@
+// Sector averages, sector share lists, bar pages and scale ticks of the sector bar charts.
+#include "charts/sector_bars.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "charts/axes.h"
+#include "store/share_store.h"
+
+namespace {
+
+constexpr float kTiny = 1e-10f;
+
+int slots_in_use() {
+  return fullns < 0 ? 0 : (fullns > kSlots ? kSlots : fullns);
+}
+
+std::string name_of(int slot) {
+  return std::string(d2->shareName[slot], strnlen(d2->shareName[slot], kNameSize));
+}
+
+std::string sector_label(int s) {
+  return std::string(sectors[s], strnlen(sectors[s], kSectorNameSize));
+}
+
+}  // namespace
+
+float sector_value(BarKind kind, float v) {
+  const float limit = kind == BarKind::PE ? kMaxSectorPE : kMaxChartValue;
+  return std::isfinite(v) && v >= kTiny && v <= limit ? v : 0.0f;
+}
+
+float share_chart_value(float v) {
+  return std::isfinite(v) && v > 0.0f && v <= kMaxChartValue ? v : 0.0f;
+}
+
+std::vector<int> sector_averages() {
+  std::vector<int> bad;
+  if (d == nullptr || d2 == nullptr || oth == nullptr) return bad;
+  std::memset(oth->sectorCount, 0, sizeof oth->sectorCount);
+  double pe[kSectors] = {}, yield[kSectors] = {};
+  for (int s = 0, n = slots_in_use(); s < n; ++s) {
+    if (!share_in_use(s)) continue;
+    const int sector = d->sector[s];
+    if (sector < 0 || sector >= kSectors) {
+      bad.push_back(s);
+      continue;
+    }
+    pe[sector] += sector_value(BarKind::PE, d->peRatio[s]);
+    yield[sector] += sector_value(BarKind::Yield, d->yieldPct[s]);
+    ++oth->sectorCount[sector];
+  }
+  for (int k = 0; k < kSectors; ++k) {
+    const int count = oth->sectorCount[k];
+    oth->sectorPE[k] = count != 0 ? static_cast<float>(pe[k] / count) : 0.0f;
+    oth->sectorYield[k] = count != 0 ? static_cast<float>(yield[k] / count) : 0.0f;
+  }
+  return bad;
+}
+
+SectorShares sector_shares(int sector, BarKind kind) {
+  SectorShares out;
+  if (d == nullptr || d2 == nullptr || Alarm == nullptr) return out;
+  const int n = slots_in_use();
+  std::vector<char> seen(kSlots, 0);  // a damaged order must not list a share twice
+  for (int p = 0; p < n; ++p) {
+    const int s = Alarm->savedShareAt[p];
+    if (s < 0 || s >= n || seen[s] || !share_in_use(s) || d->sector[s] != sector) continue;
+    seen[s] = 1;
+    out.share_slots.push_back(s);
+    out.values.push_back(share_chart_value(kind == BarKind::PE ? d->peRatio[s] : d->yieldPct[s]));
+  }
+  return out;
+}
+
+int last_bar_page(int count) {
+  return count > 0 ? (count - 1) / kBarsPerPage : 0;
+}
+
+int bar_width(float value, float maximum) {
+  if (!(maximum > 0.0f) || !(value > 0.0f)) return 0;
+  const double w = std::trunc(static_cast<double>(value) * kBarScale / maximum);
+  return w > kBarScale ? kBarScale : static_cast<int>(w);
+}
+
+BarPage sector_page(BarKind kind, int page, float* maximum) {
+  BarPage rows;
+  if (page < 0) page = 0;
+  if (page >= kSectorPages) page = kSectorPages - 1;
+  const float* avg = oth == nullptr ? nullptr : (kind == BarKind::PE ? oth->sectorPE : oth->sectorYield);
+  float top = 0.0f;
+  for (int s = page; avg != nullptr && s < kSectors; ++s)
+    if (avg[s] > top) top = avg[s];
+  if (maximum) *maximum = top;
+  if (avg == nullptr) return rows;
+  for (int r = 0; r < kBarsPerPage; ++r) {
+    const int s = kBarsPerPage * page + r;
+    BarRow& row = rows[r];
+    row.item = s;
+    row.label = sector_label(s);
+    row.shown = !row.label.empty() && s != kSectors - 1;
+    row.width = bar_width(avg[s], top);
+  }
+  return rows;
+}
+
+BarPage share_page(const SectorShares& shares, int page, float* maximum) {
+  BarPage rows;
+  const int count = static_cast<int>(shares.share_slots.size());
+  float top = 0.0f;
+  for (int p = page < 0 ? 0 : page; p < count; ++p)
+    if (shares.values[p] > top) top = shares.values[p];
+  if (maximum) *maximum = top;
+  for (int r = 0; r < kBarsPerPage; ++r) {
+    const int p = kBarsPerPage * page + r;
+    if (p < 0 || p >= count) continue;
+    BarRow& row = rows[r];
+    row.item = shares.share_slots[p];
+    row.label = name_of(row.item);
+    row.shown = true;
+    row.width = bar_width(shares.values[p], top);
+  }
+  return rows;
+}
+
+std::vector<AxisTick> axis_ticks(float minimum, float maximum) {
+  std::vector<AxisTick> ticks;
+  if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum - minimum == 0.0f) return ticks;
+  const int64_t h = static_cast<int64_t>(std::trunc((maximum - minimum) / 10.0f));
+  int64_t step = kLargestStep;
+  for (int s : kAxisSteps)
+    if (s > h) {
+      step = s;
+      break;
+    }
+  const int64_t lo = static_cast<int64_t>(std::trunc(minimum));
+  const int64_t hi = static_cast<int64_t>(std::trunc(maximum));
+  const int64_t range = static_cast<int64_t>(std::trunc(maximum - minimum));
+  if (range <= 0) return ticks;
+  for (int64_t v = static_cast<int64_t>(std::trunc(minimum / step)) * step + step; v <= hi; v += step)
+    ticks.push_back({static_cast<int>((v - lo) * kBarScale / range), static_cast<long>(v)});
+  return ticks;
+}
