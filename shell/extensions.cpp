@@ -5,6 +5,7 @@
 #include "shell/date_edit_dialogs.h"
 #include "shell/download_dialog.h"
 #include "shell/portfolio_dialogs.h"
+#include "shell/sector_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/toolbar.h"
@@ -22,4 +23,5 @@ void install_shell_extensions() {
   install_portfolio();
   install_history_edits();
   install_analysis();
+  install_sector_dialogs();
 }

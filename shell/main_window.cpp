@@ -120,6 +120,44 @@ void fill_chooser() {
   ui::list_select(hwndChooser, sel);
 }
 
+namespace {
+
+std::string group_entry(int g) {
+  return std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g]));
+}
+
+void select_find_selection() {
+  const int sel = Alarm->findSelection;
+  ui::list_select(hwndChooser, sel >= 0 && sel < ui::list_count(hwndChooser) ? sel : 0);
+}
+
+}  // namespace
+
+void chooser_group_added(int g) {
+  if (!ui::is_window(hwndChooser) || Alarm == nullptr || g < 0 || g >= kGroups) return;
+  ui::list_insert(hwndChooser, kFirstGroupCode + g, group_entry(g));
+  select_find_selection();
+}
+
+void chooser_group_renamed(int g) {
+  if (!ui::is_window(hwndChooser) || Alarm == nullptr || g < 0 || g >= kGroups) return;
+  ui::list_delete(hwndChooser, kFirstGroupCode + g);
+  ui::list_insert(hwndChooser, kFirstGroupCode + g, group_entry(g));
+  select_find_selection();
+}
+
+void chooser_group_removed(int g, int selection_before) {
+  if (Alarm == nullptr || g < 0) return;
+  if (ui::is_window(hwndChooser)) {
+    ui::list_delete(hwndChooser, kFirstGroupCode + g);
+    select_find_selection();
+  }
+  if (selection_before == kFirstGroupCode + g) {
+    SetSort("All");
+    do_names();
+  }
+}
+
 void ResetGrp() {
   if (ui::is_window(hwndChooser)) ui::list_select(hwndChooser, 0);
   SetSort("All");

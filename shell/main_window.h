@@ -25,6 +25,12 @@ void layout_main_window();
 void do_names();
 // Fills the chooser: "All", the 60 sectors, the separator, the groups; selects findSelection.
 void fill_chooser();
+// The chooser's group entries after group g was added, renamed or removed (entry 62 + g); the
+// selection stays on findSelection. When the removed group was the one shown (selection_before),
+// the view returns to "All"; a view of a later group keeps its shares under the group's new index.
+void chooser_group_added(int g);
+void chooser_group_renamed(int g);
+void chooser_group_removed(int g, int selection_before);
 // The chooser's list closed: filter by the selected entry; an empty result says
 // "No Shares in this Group" and returns to "All".
 void chooser_closed();
