@@ -2,6 +2,7 @@
 #include "shell/extensions.h"
 
 #include "shell/analysis_commands.h"
+#include "shell/bar_charts.h"
 #include "shell/date_edit_dialogs.h"
 #include "shell/download_dialog.h"
 #include "shell/portfolio_dialogs.h"
@@ -24,4 +25,5 @@ void install_shell_extensions() {
   install_history_edits();
   install_analysis();
   install_sector_dialogs();
+  install_bar_charts();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "shell/bar_charts.h"
 #include "shell/command_dispatch.h"
 #include "shell/main_window.h"
 #include "shell/progress.h"
@@ -31,6 +32,7 @@ class SectorDialogTest : public ::testing::Test {
     register_dialogs();
     install_share_list();
     install_sector_dialogs();
+    install_bar_charts();
   }
   void SetUp() override {
     ui::automation::reset();

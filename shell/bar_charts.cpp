@@ -1,0 +1,331 @@
+// The sector bar chart dialogs: the sectors' averages and one sector's shares as bars.
+#include "shell/bar_charts.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "analysis/pe_yield.h"
+#include "charts/sector_bars.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/window_dc.h"
+#include "shell/dialog_helpers.h"
+#include "shell/extensions.h"
+#include "shell/main_window.h"
+#include "shell/portfolio_dialogs.h"
+#include "shell/progress.h"
+#include "shell/report.h"
+#include "shell/resources/sector_dialogs.h"
+#include "shell/share_edit.h"
+#include "shell/shell_state.h"
+#include "shell/startup.h"
+#include "store/sector_names.h"
+#include "store/share_store.h"
+
+namespace {
+
+constexpr int kSectorChartTag = 0x1234;  // the high word of the sector chart's parameter
+constexpr int kListEdit = 1020;
+constexpr int kChartFirst = 1001, kChartLast = 1005;
+constexpr int kStripWidth = kBarScale + 32;  // the scale and the label of its last tick
+
+struct BarState {
+  BarKind kind = BarKind::PE;
+  int page = 0;       // BarPos (sector chart) or BarPos2 (a sector's chart)
+  int last_page = 0;  // NumSh
+  int sector = -1;    // a sector's chart: its sector
+  SectorShares shares;
+  int clicked = -1;  // the share of the bar clicked last
+};
+std::map<ui::Window, BarState>& states() {
+  static std::map<ui::Window, BarState> s;
+  return s;
+}
+BarState* state_of(ui::Window dlg) {
+  auto it = states().find(dlg);
+  return it == states().end() ? nullptr : &it->second;
+}
+
+BarKind kind_of(unsigned v) {
+  return v == static_cast<unsigned>(BarKind::Yield) ? BarKind::Yield : BarKind::PE;
+}
+
+// A label's text on a push button, where "&" would mark a mnemonic.
+std::string button_text(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
+}
+
+void show_kind(ui::Window dlg, BarKind kind) {
+  ui::set_check(ui::item(dlg, bargraph::kPE), kind == BarKind::PE);
+  ui::set_check(ui::item(dlg, bargraph::kYield), kind == BarKind::Yield);
+}
+
+// Widens the scale strip to the scale's pixels (the bars are measured in the same pixels).
+void fit_strip(ui::Window dlg) {
+  ui::Rect r;
+  if (!getsize(dlg, bargraph::kScale, r) || r.w >= kStripWidth) return;
+  r.w = kStripWidth;
+  putsize(dlg, bargraph::kScale, r);
+}
+
+// Places the 30 bars from the strip's left edge with their widths, and sets the labels.
+void show_rows(ui::Window dlg, const BarPage& rows) {
+  ui::Rect strip;
+  getsize(dlg, bargraph::kScale, strip);
+  for (int r = 0; r < kBarsPerPage; ++r) {
+    const BarRow& row = rows[r];
+    const ui::Window label = ui::item(dlg, bargraph::kLabel0 + r);
+    ui::set_text(label, row.shown ? button_text(row.label) : std::string());
+    ui::show_window(label, row.shown);
+    ui::Rect bar;
+    if (!getsize(dlg, bargraph::kBar0 + r, bar)) continue;
+    putsize(dlg, bargraph::kBar0 + r, {strip.x, bar.y, row.width, bar.h});
+    ui::show_window(ui::item(dlg, bargraph::kBar0 + r), row.width > 0);
+  }
+}
+
+void place_page_bar(ui::Window dlg, const BarState& st) {
+  const ui::Window bar = ui::item(dlg, bargraph::kPageBar);
+  ui::set_scroll_range(bar, 0, st.last_page);
+  ui::set_scroll_pos(bar, st.page);
+  ui::show_window(bar, st.last_page > 0);
+}
+
+bool page_scrolled(ui::Window dlg, BarState& st, ui::WParam wp, ui::LParam lp) {
+  if (static_cast<ui::Window>(lp) != ui::item(dlg, bargraph::kPageBar)) return false;
+  const auto code = static_cast<ui::ScrollCode>(ui::low_word(wp));
+  if (code == ui::ScrollCode::EndScroll || code == ui::ScrollCode::ThumbTrack) return false;
+  int page = st.page;
+  lastpage = page;
+  scroll(code, ui::item(dlg, bargraph::kPageBar), static_cast<int>(ui::high_word(wp)), 0, st.last_page, 1,
+         &page);
+  if (page == st.page) return false;
+  st.page = page;
+  return true;
+}
+
+int row_of(int id) {
+  if (id >= bargraph::kBar0 && id < bargraph::kBar0 + kBarsPerPage) return id - bargraph::kBar0;
+  if (id >= bargraph::kLabel0 && id < bargraph::kLabel0 + kBarsPerPage) return id - bargraph::kLabel0;
+  return -1;
+}
+
+void close_chart(ui::Window dlg) {
+  states().erase(dlg);
+  ui::end_dialog(dlg, 1);
+}
+
+// Every share's PE and yield with the busy cursor, the status line following the shares.
+void compute_pe_yield() {
+  busy_mouse();
+  Calc_PEYield([](const char* status) {
+    WriteStatus(status);
+    if (ui::is_window(hwndMain)) ui::send_message(hwndMain, kYieldMessage);
+  });
+  arrow_mouse();
+}
+
+void report_bad_sectors(const std::vector<int>& bad) {
+  for (int s : bad) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Error in sector index for %.*s value %d", kNameSize, d2->shareName[s],
+                  d->sector[s]);
+    alert(text);
+  }
+}
+
+void collect_shares(BarState& st) {
+  st.shares = sector_shares(st.sector, st.kind);
+  st.last_page = last_bar_page(static_cast<int>(st.shares.share_slots.size()));
+  if (st.page > st.last_page) st.page = st.last_page;
+}
+
+// The kind radio buttons send the switch to the chart itself.
+bool kind_clicked(ui::Window dlg, int id) {
+  if (id != bargraph::kPE && id != bargraph::kYield) return false;
+  ui::send_message(dlg, kBarKindMessage, id == bargraph::kPE ? 400 : 401);
+  return true;
+}
+
+}  // namespace
+
+void bar_axis(ui::Window strip, float minimum, float maximum) {
+  std::unique_ptr<ui::DC> dc = ui::get_dc(strip);
+  if (!dc) return;
+  if (ui::Surface* s = ui::surface_of(strip)) s->clear();
+  dc->select_pen({ui::PenStyle::Solid, 1, ui::rgb(0, 100, 100)});
+  dc->line(0, 3, kBarScale, 3);
+  ui::Font small = ui::system_font();
+  small.height = 11;
+  dc->select_font(small);
+  dc->set_background_mode(ui::BackgroundMode::Transparent);
+  dc->set_text_colour(ui::kBlack);
+  for (const AxisTick& t : axis_ticks(minimum, maximum)) {
+    dc->select_pen({ui::PenStyle::Solid, 1, ui::rgb(128, 128, 128)});
+    dc->line(t.x, 0, t.x, 10);
+    dc->text_out(t.x, 12, std::to_string(t.value));
+  }
+}
+
+void write_bar(ui::Window dlg) {
+  BarState* st = state_of(dlg);
+  if (st == nullptr) return;
+  ui::set_text(dlg, "All Sectors");
+  show_kind(dlg, st->kind);
+  float maximum = 0.0f;
+  show_rows(dlg, sector_page(st->kind, st->page, &maximum));
+  place_page_bar(dlg, *st);
+  bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, maximum);
+}
+
+int read_bar(ui::Window dlg, int id, ui::Notify code) {
+  BarState* st = state_of(dlg);
+  if (st == nullptr) return 0;
+  if (const int r = row_of(id); r >= 0) {
+    if (code != ui::Notify::Clicked) return 1;
+    init_BarSect(dlg, static_cast<int>(st->kind), kBarsPerPage * st->page + r);
+    // The shares' figures may have been edited meanwhile.
+    sector_averages();
+    write_bar(dlg);
+    return 1;
+  }
+  if (kind_clicked(dlg, id)) return 1;
+  switch (id) {
+    case bargraph::kOk:
+      close_chart(dlg);
+      return 1;
+    case bargraph::kPrint:
+      return 1;  // printing joins with its module; the button stays greyed
+    default:
+      return 0;
+  }
+}
+
+ui::LParam BARPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
+  switch (msg) {
+    case ui::Msg::InitDialog: {
+      BarState& st = states()[dlg];
+      st.kind = kind_of(ui::low_word(static_cast<std::uintptr_t>(lp)));
+      st.last_page = kSectorPages - 1;
+      fit_strip(dlg);
+      compute_pe_yield();
+      report_bad_sectors(sector_averages());
+      write_bar(dlg);
+      return 1;
+    }
+    case ui::Msg::Command:
+      return read_bar(dlg, ui::command_id(wp), ui::command_code(wp));
+    case ui::Msg::VScroll:
+      if (BarState* st = state_of(dlg); st && page_scrolled(dlg, *st, wp, lp)) write_bar(dlg);
+      return 1;
+    case ui::Msg::Close:
+      close_chart(dlg);
+      return 1;
+    default:
+      if (msg == kBarKindMessage) {
+        if (BarState* st = state_of(dlg)) {
+          st->kind = kind_of(static_cast<unsigned>(wp));
+          write_bar(dlg);
+        }
+        return 1;
+      }
+      return 0;
+  }
+}
+
+int init_BarSect(ui::Window parent, int kind, int sector) {
+  if (sector < 0 || sector >= kSectors) return 0;
+  const ui::LParam r = ui::dialog_box("BARGRAPH", parent, BARSECTPROC, ui::make_lparam(kind, sector));
+  return r < 0 ? 0 : static_cast<int>(r);
+}
+
+void write_barsect(ui::Window dlg) {
+  BarState* st = state_of(dlg);
+  if (st == nullptr) return;
+  ui::set_text(dlg, sector_name(st->sector));
+  show_kind(dlg, st->kind);
+  float maximum = 0.0f;
+  show_rows(dlg, share_page(st->shares, st->page, &maximum));
+  place_page_bar(dlg, *st);
+  bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, maximum);
+}
+
+int read_barsect(ui::Window dlg, int id, ui::Notify code) {
+  BarState* st = state_of(dlg);
+  if (st == nullptr) return 0;
+  if (const int r = row_of(id); r >= 0) {
+    if (code != ui::Notify::Clicked) return 1;
+    const int p = kBarsPerPage * st->page + r;
+    if (p >= static_cast<int>(st->shares.share_slots.size())) return 1;
+    st->clicked = st->shares.share_slots[p];
+    chart_popup(dlg, "sectch");
+    return 1;
+  }
+  if (id == kListEdit) {
+    if (st->clicked >= 0) init_edit(dlg, st->clicked, 400);
+    if ((st = state_of(dlg)) == nullptr) return 1;
+    collect_shares(*st);
+    write_barsect(dlg);
+    return 1;
+  }
+  if (id >= kChartFirst && id <= kChartLast) {
+    if (shell_hooks.init_graph && st->clicked >= 0) shell_hooks.init_graph(dlg, id, st->clicked);
+    return 1;
+  }
+  if (kind_clicked(dlg, id)) return 1;
+  switch (id) {
+    case bargraph::kOk:
+      close_chart(dlg);
+      return 1;
+    case bargraph::kPrint:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+ui::LParam BARSECTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
+  switch (msg) {
+    case ui::Msg::InitDialog: {
+      BarState& st = states()[dlg];
+      st.kind = kind_of(ui::low_word(static_cast<std::uintptr_t>(lp)));
+      st.sector = static_cast<int>(ui::high_word(static_cast<std::uintptr_t>(lp)));
+      fit_strip(dlg);
+      collect_shares(st);
+      write_barsect(dlg);
+      return 1;
+    }
+    case ui::Msg::Command:
+      return read_barsect(dlg, ui::command_id(wp), ui::command_code(wp));
+    case ui::Msg::VScroll:
+      if (BarState* st = state_of(dlg); st && page_scrolled(dlg, *st, wp, lp)) write_barsect(dlg);
+      return 1;
+    case ui::Msg::Close:
+      close_chart(dlg);
+      return 1;
+    default:
+      if (msg == kBarKindMessage) {
+        if (BarState* st = state_of(dlg)) {
+          st->kind = kind_of(static_cast<unsigned>(wp));
+          collect_shares(*st);
+          write_barsect(dlg);
+        }
+        return 1;
+      }
+      return 0;
+  }
+}
+
+void install_bar_charts() {
+  for (int kind : {400, 401})
+    register_command(kind, [kind](ui::Window main) {
+      shell_pavg();
+      CheckTele400DL();
+      init_proc(main, "BARGRAPH", BARPROC, ui::make_lparam(kind, kSectorChartTag));
+    });
+}
