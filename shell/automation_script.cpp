@@ -161,6 +161,12 @@ void register_script_lines() {
     why = mark ? "not marked" : "marked";
     return false;
   });
+  ui::script::add_line("expect-caption", [](ui::Window ctx, const std::string& rest, std::string& why) {
+    const std::string got = ui::get_text(ctx);
+    if (got == unescape(rest)) return true;
+    why = "the caption reads \"" + got + "\"";
+    return false;
+  });
   add("expect-enabled", [](const std::string& rest, std::string& why) {
     int id = 0;
     if (!main_there(why)) return false;

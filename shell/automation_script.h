@@ -14,6 +14,8 @@
 //   expect-grey ID          the menu item ID is greyed
 //   expect-enabled ID       it is enabled
 //   expect-mark ID 0|1      the menu item ID carries no check mark / a check mark
+// and anywhere (in a dialog block of that dialog):
+//   expect-caption TEXT     the main window's (or the dialog's) caption is exactly TEXT
 #pragma once
 
 #include <string>
