@@ -2,6 +2,7 @@
 #include "shell/download_follow_up.h"
 
 #include "shell/analysis_commands.h"
+#include "shell/sector_dialogs.h"
 #include "state/download_state.h"
 
 void follow_up_buy_sell(ui::Window) {
@@ -18,7 +19,9 @@ void follow_up_indicators(ui::Window) {
 }
 
 void follow_up_teletext400_group(ui::Window) {
-  // TODO: the groups module's CreateT400Grp goes here (after a Teletext 400 load, MinState 0).
+  // Every load that reads the Teletext 400 pages, the daily Teletext 2000 + 400 load included.
+  const auto kind = static_cast<LoadKind>(MinState);
+  if (kind == LoadKind::k400 || kind == LoadKind::k2000And400) refresh_teletext400_group();
 }
 
 void download_follow_up(ui::Window main) {

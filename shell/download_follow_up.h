@@ -4,7 +4,8 @@
 #include "platform/ui/window.h"
 
 // The steps in their order: the buy/sell update, the alarms, the market indicators after a
-// Teletext 2000 load (MinState 1 or 2), the "Teletext400" group after a Teletext 400 load.
+// Teletext 2000 load (MinState 1 or 2), the "Teletext400" group after a load of the Teletext 400
+// pages (MinState 0 or 2).
 void download_follow_up(ui::Window main);
 
 void follow_up_buy_sell(ui::Window main);

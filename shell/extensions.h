@@ -24,7 +24,7 @@ struct ShellHooks {
   void (*read_tdata)(ui::Window main) = nullptr;
   // After a price download that ended normally, once pcheck and the averages have run: the
   // buy/sell update, the alarms (window and dialog options), the market indicators after a
-  // Teletext 2000 load and the Teletext 400 group after a Teletext 400 load, in that order
+  // Teletext 2000 load and the Teletext 400 group after a load of the 400 pages, in that order
   // (shell/download_follow_up.h: one step each).
   void (*download_follow_up)(ui::Window main) = nullptr;
   // The buy/sell indications after prices changed: the full run after a data file is loaded,

@@ -6,7 +6,9 @@
 #include "sector_fixture.h"
 #include "shell/dialog_helpers.h"
 #include "shell/display_filter.h"
+#include "shell/download_follow_up.h"
 #include "shell/resources/sector_dialogs.h"
+#include "state/download_state.h"
 
 namespace au = ui::automation;
 
@@ -235,6 +237,26 @@ TEST_F(SectorDialogTest, TheTeletext400GroupIsRefreshedWithTheViewThatShowsIt) {
   EXPECT_EQ(groups_now().members[0], (std::vector<int>{1, 2}));
   EXPECT_EQ(ns, 2) << "the view follows the group";
   EXPECT_EQ(Alarm->shareAt[0], 1);
+}
+
+TEST_F(SectorDialogTest, LoadsOfTheTeletext400PagesRefreshTheirGroup) {
+  struct Case {
+    LoadKind kind;
+    bool refreshed;
+  };
+  const Case cases[] = {{LoadKind::k400, true}, {LoadKind::k2000, false}, {LoadKind::k2000And400, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    fill({"ALPHA", "BRAVO"});
+    GrpCnt = 0;
+    AddGrp("Teletext400");
+    SetGrpData(0, 1);
+    set_prices(1, 0, 0.0f);
+    MinState = static_cast<int16_t>(c.kind);
+    follow_up_teletext400_group(main_);
+    EXPECT_EQ(groups_now().members[0], c.refreshed ? std::vector<int>{0} : std::vector<int>{1});
+  }
+  MinState = 0;
 }
 
 }  // namespace
