@@ -17,6 +17,7 @@
 #include "teletext/front_end.h"
 #include "teletext/page_sequence.h"
 #include "teletext/price_page.h"
+#include "teletext/results.h"
 #include "teletext/snames_file.h"
 #include "teletext/tname_table.h"
 
@@ -33,6 +34,7 @@ constexpr int kFixitPolls = 10;
 
 bool running = false;                // the download dialog is open
 bool view_open = false;              // the share list view of this download has been opened
+bool results_open = false;           // the results view of this download has been opened
 bool missing_open = false;           // the missing-pages dialog is open: no step runs meanwhile
 bool slot_counted[kGrabSlots] = {};  // the slot's page is in download_counts.pages_done
 
@@ -191,8 +193,9 @@ Next handle_result(int s, int r) {
     }
     return Next::kSlot;
   }
-  // A sub-code beyond the 50 tracked sub-pages is out of range for every slot.
-  if (r > kMaxLoop || (Ref[s] == kRefColumns && r > loop[s])) {
+  // A sub-code beyond the 50 tracked sub-pages is out of range for every slot. A results page
+  // has as many sub-pages as the day has announcements: its count does not bound them.
+  if (r > kMaxLoop || (Ref[s] == kRefColumns && r > loop[s] && price_download())) {
     std::snprintf(text, sizeof text, "P.%d/%d Out of Range", page_no, r);
     status(text);
     if (bAutoSub[s] && r <= kMaxLoop) {
@@ -233,8 +236,16 @@ Next handle_result(int s, int r) {
   tt_set_text(hDlg_Top, kIdSlotProgress + s, slot_progress_text(s).c_str());
 
   if (!price_download()) {
-    ++slot_done[s];
-    if (download_ui.results_page) download_ui.results_page(s, r);
+    // The first announcement opens the results view and counts once; the open view files the
+    // later ones without counting, so a results page is read until its sub-pages repeat.
+    if (!results_open) {
+      results_open = true;
+      ++slot_done[s];
+    }
+    if (download_ui.results_page)
+      download_ui.results_page(s, r);
+    else
+      Process_Results(hDlg_Res);
     return Next::kStopPoll;
   }
   if (!view_open) {

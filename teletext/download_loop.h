@@ -65,8 +65,12 @@ struct DownloadUi {
   std::function<void(DialogHandle)> close_list_view;
   // Hides the view's controls 194, 109, 2201 and 108 for the download header.
   std::function<void(DialogHandle)> hide_list_controls;
-  // A results page (load kind 3) of slot s, sub-page r: the first opens the results view.
+  // A new announcement (load kind 3) of slot s, sub-page r, in TPage. The first of a download
+  // opens the results view modally, which files it as it opens and publishes hDlg_Res (the call
+  // returns when the download closes the view); later ones are filed in the open view
+  // (Process_Results). Without the hook every announcement is filed with no view.
   std::function<void(int slot, int subpage)> results_page;
+  // Closes the results view (both ends of a results download).
   std::function<void()> close_results_view;
   std::function<void(unsigned ms)> set_timer;
   // The pages done of the pages the sequence requests, whenever it changes.

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -25,10 +27,12 @@
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_maintenance.h"
+#include "store/share_slots.h"
 #include "store/share_store.h"
 #include "support/scratch_dir.h"
 #include "teletext/download_loop.h"
 #include "teletext/front_end.h"
+#include "teletext/results.h"
 #include "teletext/snames_file.h"
 #include "teletext/teletext_hooks.h"
 #include "teletext/tname_table.h"
@@ -325,6 +329,115 @@ TEST_F(SimDownload, CancelKeepsTheStoreAndTheNamesFile) {
   EXPECT_EQ(d->dates[1], datetoi("28/4/95"));
   EXPECT_EQ(d->dates[2], 0);
   for (int s = 0; s < fullns; ++s) EXPECT_FLOAT_EQ(get_pr(s, 2), 0) << d2->shareName[s];
+}
+
+// The results page of channel 1, one announcement a sub-page: every company in the store gets
+// its figures, the one left out is reported, a second load changes nothing, and a cancelled load
+// keeps what it filed.
+class SimResults : public SimDownload {
+ protected:
+  void SetUp() override {
+    SimDownload::SetUp();
+    teletext_hooks.write_win = [this](const char* t) { window.push_back(t); };
+    std::memset(translation, 0, sizeof translation);
+    for (const std::string& line : sim::results_vocabulary()) PlaceTrans(line.c_str());
+    // Every share with its own record; every third full name in capitals with " GROUP".
+    const auto& shares = sim::demo_shares();
+    for (size_t i = 0; i < shares.size(); ++i) {
+      std::string full = shares[i].full_name;
+      if (i % 3 == 0) {
+        for (char& c : full) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (full.find(" GROUP") == std::string::npos && full.size() + 6 <= 20) full += " GROUP";
+      }
+      slookup[i] = static_cast<int16_t>(i);
+      NewResult(static_cast<int>(i), full.c_str());
+    }
+  }
+  std::vector<sim::ManifestResult> announced() {
+    EXPECT_TRUE(simulator_->write_broadcast("broadcast.txt"));
+    sim::BroadcastManifest m;
+    EXPECT_TRUE(sim::read_manifest("broadcast.txt", &m));
+    return m.results;
+  }
+  void load() { run(LoadKind::kResults, "#Results\n[Results]1,260\n%1,260\n"); }
+  static std::vector<uint8_t> records() {
+    const auto* p = reinterpret_cast<const uint8_t*>(rmb);
+    return std::vector<uint8_t>(p, p + sizeof(ResultsRecord) * kSlots);
+  }
+  std::vector<std::string> window;
+};
+
+TEST_F(SimResults, EveryAnnouncedCompanyInTheStoreGetsItsFigures) {
+  start(sim::SimulatorOptions());
+  const std::vector<sim::ManifestResult> results = announced();
+  ASSERT_GE(results.size(), 3u);
+  // The first announced company is not in the store.
+  const sim::ManifestResult& absent = results[0];
+  std::memset(rmb[absent.results.share].fullName, 0, sizeof rmb[0].fullName);
+  std::snprintf(rmb[absent.results.share].fullName, sizeof rmb[0].fullName, "Someone Else");
+  int views = 0;
+  download_ui.results_page = [&views](int, int) {
+    Process_Results(0);
+    ++views;
+  };
+  load();
+  EXPECT_EQ(State, 0);
+  for (const std::string& a : alerts) ADD_FAILURE() << "unexpected message: " << a;
+  EXPECT_EQ(views, static_cast<int>(results.size())) << "each announcement once";
+  const std::string left_out = "Result for " + absent.full_name + " but could not find in list\r\n";
+  for (const sim::ManifestResult& mr : results) {
+    SCOPED_TRACE(mr.full_name);
+    const sim::DemoResults& x = mr.results;
+    const ResultsRecord& r = rmb[x.share];
+    if (&mr == &absent) {
+      EXPECT_EQ(r.years[0].year, 0);
+      continue;
+    }
+    auto near = [](float got, double want) { EXPECT_NEAR(got, want, 1e-4 * (1 + std::fabs(want))); };
+    EXPECT_EQ(r.years[0].year, 1995);
+    near(r.years[0].turnover, x.turnover);
+    near(r.years[0].profit, x.profit);
+    near(r.years[0].eps, x.eps);
+    near(r.years[0].dividend, x.total_div);
+    EXPECT_EQ(r.years[1].year, 1994);
+    near(r.years[1].turnover, x.prev_turnover);
+    near(r.years[1].profit, x.prev_profit);
+    near(r.years[1].eps, x.prev_eps);
+    near(r.years[1].dividend, x.prev_total_div);
+    near(x.final_results ? r.finalDiv : r.interimDiv, x.dividend);
+    near(x.final_results ? r.interimDiv : r.finalDiv, 0);
+    std::string row;
+    for (const sim::DemoResults& aired : sim::demo_results(sim::Date{1995, 5, 2}))
+      if (aired.share == x.share) row = " " + aired.comment[0];
+    row.resize(40, ' ');
+    EXPECT_EQ(std::string(r.notes), row.substr(0, 36));
+  }
+  int reported = 0;
+  for (const std::string& line : window) reported += line == left_out;
+  EXPECT_EQ(reported, 1) << left_out;
+
+  // The same day again: nothing changes.
+  const std::vector<uint8_t> after_first = records();
+  load();
+  EXPECT_EQ(State, 0);
+  EXPECT_TRUE(records() == after_first);
+}
+
+TEST_F(SimResults, ACancelledLoadKeepsWhatItFiled) {
+  start(sim::SimulatorOptions());
+  const std::vector<sim::ManifestResult> results = announced();
+  ASSERT_GE(results.size(), 3u);
+  int filed = 0;
+  download_ui.results_page = [&filed](int, int) {
+    Process_Results(0);
+    if (++filed == 2) download_cancel();
+  };
+  load();
+  EXPECT_EQ(State, 999);
+  EXPECT_EQ(bIgnore, 0) << "a cancelled results load leaves advert skipping off";
+  int with_figures = 0;
+  for (const sim::ManifestResult& mr : results) with_figures += rmb[mr.results.share].years[0].year == 1995;
+  EXPECT_EQ(with_figures, 2);
 }
 
 TEST_F(SimDownload, ADamagedPageIsTakenAtItsNextTransmission) {

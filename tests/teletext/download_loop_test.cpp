@@ -171,6 +171,30 @@ void cancel_after_steps(int steps) {
   };
 }
 
+// A results page gives one announcement a sub-page: all of them are taken, however many, until
+// the first repeats; the view opens once and the download closes it at its end.
+TEST_F(DownloadTest, AResultsPageIsReadUntilItsSubPagesRepeat) {
+  std::vector<int> announced;
+  int closed = 0;
+  download_ui.results_page = [&announced](int slot, int sub) {
+    EXPECT_EQ(slot, 0);
+    announced.push_back(sub);
+  };
+  download_ui.close_results_view = [&closed] { ++closed; };
+  std::vector<int> expected;
+  for (int sub = 1; sub <= 20; ++sub) {
+    air().send(1, 260, sub, page_with(" Company " + std::to_string(sub)));
+    expected.push_back(sub);
+  }
+  air().send(1, 260, 1, page_with(" Company 1"));
+  run(LoadKind::kResults, "1,221,1\n#Results\n[Results]1,260\n%1,260\n");
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(announced, expected);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(bIgnore, 1) << "a results load that ends normally turns advert skipping back on";
+  EXPECT_EQ(times_shown(kStatus, "P.260/1 repeated"), 1);
+}
+
 TEST_F(DownloadTest, CancelLeavesTheStoreAndTheNamesFileAsTheyWere) {
   put(kSnamesFile, "1 1/5/95\nOld        :1.000000\n");
   air().send(1, 221, 1, page_with(share_row("BP", "  361")));
