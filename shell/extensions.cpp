@@ -7,6 +7,7 @@
 #include "shell/download_dialog.h"
 #include "shell/portfolio_dialogs.h"
 #include "shell/sector_dialogs.h"
+#include "shell/results_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/toolbar.h"
@@ -26,4 +27,5 @@ void install_shell_extensions() {
   install_analysis();
   install_sector_dialogs();
   install_bar_charts();
+  install_results();
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "shell/dialog_helpers.h"
 #include "shell/resources/share_dialogs.h"
+#include "shell/results_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/shell_state.h"
 #include "shell/startup.h"
@@ -414,8 +415,15 @@ ui::LParam EDITPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
         case sedit::kCancel:
           close_edit(dlg, 2);
           return 1;
+        case sedit::kResult:
+          // The fields typed so far are kept, and the yield and PE shown again from the
+          // results as the dialog left them.
+          read_edit(dlg, 0);
+          init_results(dlg, g.slot);
+          write_edit(dlg);
+          return 1;
         default:
-          return 0;  // Graph and Result join with their modules
+          return 0;  // Graph joins with its module
       }
     }
     case ui::Msg::HScroll:

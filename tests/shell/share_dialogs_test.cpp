@@ -16,7 +16,9 @@
 #include "shell/dialog_helpers.h"
 #include "shell/main_window.h"
 #include "shell/resources/menus.h"
+#include "shell/resources/results_dialogs.h"
 #include "shell/resources/share_dialogs.h"
+#include "shell/results_dialogs.h"
 #include "shell/share_edit.h"
 #include "shell/share_list.h"
 #include "shell/shell_state.h"
@@ -50,6 +52,7 @@ class ShareDialogTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_TRUE(alloc_store());
     install_share_list();
+    install_results();
   }
   static void TearDownTestSuite() { free_store(); }
   void SetUp() override {
@@ -633,6 +636,92 @@ TEST_F(EditTest, AddModeInsertsANamedShareAndCancelGivesTheSlotBack) {
   EXPECT_EQ(init_edit(0, 0, 600), 2);
   EXPECT_EQ(fullns, 121);
   EXPECT_EQ(Alarm->shareAt[121], -1);
+}
+
+// ---- the results edit dialog, from the edit dialog's Result button
+
+TEST_F(EditTest, ResultsShowSixYearsAndOkStoresTheFields) {
+  const int rec = share_results_record(3);
+  ASSERT_GE(rec, 0);
+  ResultsRecord& r = rmb[rec];
+  std::snprintf(r.fullName, sizeof r.fullName, "Third Trust");
+  r.yearEndMonth = 3;
+  r.finalMonth = 6;
+  r.interimMonth = 11;
+  r.years[0] = {1995, 120.5f, 12.25f, 4.5f, 3.0f, 2};
+  r.years[1] = {1990, 99.0f, 9.0f, 3.0f, 2.0f, 0};  // before 1991: shown as zeros
+  r.years[7] = {1988, 1.0f, 1.0f, 1.0f, 1.0f, 0};   // beyond the six rows
+  r.interimDiv = 1.25f;
+  r.finalDiv = 2.0f;
+  struct Case {
+    const char* what;
+    int button;  // 0: the close request
+    bool stored;
+  };
+  const Case cases[] = {{"Cancel", resedit::kCancel, false}, {"close", 0, false}, {"OK", resedit::kOk, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data_changed = 0;
+    const ResultsRecord before = r;
+    au::on_dialog("SEDIT", [&](ui::Window edit) {
+      au::on_dialog("RESULTS", [&](ui::Window dlg) {
+        EXPECT_EQ(text(dlg, resedit::kShare), "SHARE3");
+        EXPECT_EQ(text(dlg, resedit::kFullName), "Third Trust");
+        EXPECT_EQ(text(dlg, resedit::kYear0), "1995");
+        EXPECT_EQ(text(dlg, resedit::kProfit0), "12.25");
+        EXPECT_EQ(text(dlg, resedit::kDividend0), "3.00");
+        for (int id : {resedit::kYear0 + 1, resedit::kTurnover0 + 1, resedit::kEps0 + 1})
+          EXPECT_EQ(text(dlg, id), id == resedit::kYear0 + 1 ? "0" : "0.00");
+        EXPECT_EQ(text(dlg, resedit::kInterimDiv), "1.25");
+        EXPECT_EQ(text(dlg, resedit::kFinalDiv), "2.00");
+        au::type(dlg, resedit::kYear0 + 2, "1993");
+        au::type(dlg, resedit::kTurnover0 + 2, "80.5");
+        au::type(dlg, resedit::kFinalDiv, "2.5");
+        if (c.button)
+          au::click(dlg, c.button);
+        else
+          au::close(dlg);
+      });
+      au::click(edit, sedit::kResult);
+      au::click(edit, sedit::kCancel);
+    });
+    init_edit(0, 3, 400);
+    if (!c.stored) {
+      EXPECT_EQ(std::memcmp(&before, &r, sizeof r), 0);
+      EXPECT_EQ(data_changed, 0);
+      continue;
+    }
+    EXPECT_EQ(data_changed, 1);
+    EXPECT_EQ(r.years[0].year, 1995);
+    EXPECT_FLOAT_EQ(ResultsYear(r.years[0]).profit, 12.25f);
+    EXPECT_EQ(r.years[0].type, 2) << "the type is not the dialog's";
+    EXPECT_EQ(r.years[1].year, 0) << "the 1990 row shown as zeros is stored as zeros";
+    EXPECT_FLOAT_EQ(ResultsYear(r.years[1]).turnover, 0.0f);
+    EXPECT_EQ(r.years[2].year, 1993);
+    EXPECT_FLOAT_EQ(ResultsYear(r.years[2]).turnover, 80.5f);
+    EXPECT_EQ(r.years[7].year, 1988) << "items beyond the six rows stay";
+    EXPECT_FLOAT_EQ(float(r.finalDiv), 2.5f);
+    EXPECT_FLOAT_EQ(float(r.interimDiv), 1.25f);
+  }
+}
+
+TEST_F(EditTest, ResultsOfAShareWithoutARecordShowNothingAndStoreNothing) {
+  slookup[11] = 12;  // share 11 has no record, and record 11 is share 12's
+  slookup[12] = -1;
+  std::snprintf(rmb[11].fullName, sizeof rmb[11].fullName, "TWELVE PLC");
+  rmb[11].years[0] = {1995, 5.0f, 1.0f, 1.0f, 1.0f, 0};
+  const std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(rmb),
+                                    reinterpret_cast<uint8_t*>(rmb) + sizeof(ResultsRecord) * kSlots);
+  au::on_dialog("RESULTS", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, resedit::kShare), "SHARE11");
+    EXPECT_EQ(text(dlg, resedit::kFullName), "");
+    EXPECT_EQ(text(dlg, resedit::kYear0), "");
+    au::type(dlg, resedit::kYear0, "1996");
+    au::click(dlg, resedit::kOk);
+  });
+  init_results(0, 11);
+  EXPECT_EQ(std::memcmp(before.data(), rmb, before.size()), 0);
+  EXPECT_EQ(data_changed, 0);
 }
 
 TEST_F(ShareDialogTest, Screenshots) {
