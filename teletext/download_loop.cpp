@@ -648,9 +648,9 @@ void download_cancel() {
   running = false;
   if (download_end_reason == DownloadEnd::kNone) download_end_reason = DownloadEnd::kAborted;
   State = static_cast<int16_t>(PumpState::kAborted);
+  if (!price_download() && download_ui.close_results_view) download_ui.close_results_view();
   close_views();
   close_sequence();
-  if (!price_download() && download_ui.close_results_view) download_ui.close_results_view();
   set_timer(kIdleTimerMs);
   release_download();
   close_download_dialog();
