@@ -25,17 +25,20 @@ ui::DialogTemplate view_template() {
   const struct {
     const char* text;
     int id;
-  } figures[] = {
-      {"Turnover £m", resview::kTurnover}, {"Profit £m", resview::kProfit},         {"EPS p", resview::kEps},
-      {"Total div p", resview::kTotalDiv}, {"Interim div p", resview::kInterimDiv}, {"Div p", resview::kDiv}};
+  } figures[] = {{"Turnover £m", resview::kTurnover},
+                 {"Profit £m", resview::kProfit},
+                 {"EPS p", resview::kEps},
+                 {"Total div p", resview::kTotalDiv},
+                 {"Interim div p", resview::kInterimDiv},
+                 {"Final div p", resview::kDiv}};
   for (int i = 0; i < 6; ++i) {
     const int x = 8 + (i % 2) * 112, y = 42 + (i / 2) * 16;
     label(c, figures[i].text, x, y, 50);
     c.emplace_back(ControlKind::ShadedText, figures[i].id, "", ui::Rect{x + 52, y, 52, 12}, ui::kRight);
   }
   label(c, "Comment", 8, 92, 44);
-  c.emplace_back(ControlKind::ShadedText, resview::kComment, "", ui::Rect{8, 106, 216, 22});
-  return ui::DialogTemplate("RESDISPLAY", "Results", 232, 136, std::move(c));
+  c.emplace_back(ControlKind::MultiEdit, resview::kComment, "", ui::Rect{8, 106, 216, 28}, ui::kReadOnly);
+  return ui::DialogTemplate("RESDISPLAY", "Results", 232, 142, std::move(c));
 }
 
 // Six years of figures, the two dividends, OK and Cancel.
