@@ -28,6 +28,7 @@ constexpr int kSectorChartTag = 0x1234;  // the high word of the sector chart's 
 constexpr int kListEdit = 1020;
 constexpr int kChartFirst = 1001, kChartLast = 1005;
 constexpr int kStripWidth = kBarScale + 32;  // the scale and the label of its last tick
+constexpr struct { int r, g, b; } kBarColour{40, 110, 170};
 
 struct BarState {
   BarKind kind = BarKind::PE;
@@ -65,12 +66,15 @@ void show_kind(ui::Window dlg, BarKind kind) {
   ui::set_check(ui::item(dlg, bargraph::kYield), kind == BarKind::Yield);
 }
 
-// Widens the scale strip to the scale's pixels (the bars are measured in the same pixels).
-void fit_strip(ui::Window dlg) {
-  ui::Rect r;
-  if (!getsize(dlg, bargraph::kScale, r) || r.w >= kStripWidth) return;
-  r.w = kStripWidth;
-  putsize(dlg, bargraph::kScale, r);
+// Colours the bars and widens the scale strip to the scale's pixels when the font made it
+// narrower (the bars are measured in the same pixels).
+void prepare_chart(ui::Window dlg) {
+  for (int r = 0; r < kBarsPerPage; ++r)
+    ui::set_face_color(ui::item(dlg, bargraph::kBar0 + r), kBarColour.r, kBarColour.g, kBarColour.b);
+  ui::Rect strip;
+  if (!getsize(dlg, bargraph::kScale, strip) || strip.w >= kStripWidth) return;
+  strip.w = kStripWidth;
+  putsize(dlg, bargraph::kScale, strip);
 }
 
 // Places the 30 bars from the strip's left edge with their widths, and sets the labels.
@@ -89,10 +93,13 @@ void show_rows(ui::Window dlg, const BarPage& rows) {
   }
 }
 
+// The page bar's range: wide enough for a thumb of a page's size rather than the whole groove.
+constexpr int kUnitsPerPage = 20;
+
 void place_page_bar(ui::Window dlg, const BarState& st) {
   const ui::Window bar = ui::item(dlg, bargraph::kPageBar);
-  ui::set_scroll_range(bar, 0, st.last_page);
-  ui::set_scroll_pos(bar, st.page);
+  ui::set_scroll_range(bar, 0, kUnitsPerPage * st.last_page);
+  ui::set_scroll_pos(bar, kUnitsPerPage * st.page);
   ui::show_window(bar, st.last_page > 0);
 }
 
@@ -212,7 +219,7 @@ ui::LParam BARPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
       BarState& st = states()[dlg];
       st.kind = kind_of(ui::low_word(static_cast<std::uintptr_t>(lp)));
       st.last_page = kSectorPages - 1;
-      fit_strip(dlg);
+      prepare_chart(dlg);
       compute_pe_yield();
       report_bad_sectors(sector_averages());
       write_bar(dlg);
@@ -295,7 +302,7 @@ ui::LParam BARSECTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp
       BarState& st = states()[dlg];
       st.kind = kind_of(ui::low_word(static_cast<std::uintptr_t>(lp)));
       st.sector = static_cast<int>(ui::high_word(static_cast<std::uintptr_t>(lp)));
-      fit_strip(dlg);
+      prepare_chart(dlg);
       collect_shares(st);
       write_barsect(dlg);
       return 1;

@@ -546,6 +546,15 @@ bool set_text_color(Window ctrl, int red, int green, int blue) {
   return true;
 }
 
+bool set_face_color(Window ctrl, int red, int green, int blue) {
+  auto* b = as<QPushButton>(ctrl);
+  if (!b) return false;
+  QPalette p = b->palette();
+  p.setColor(QPalette::Button, QColor(red, green, blue));
+  b->setPalette(p);
+  return true;
+}
+
 bool reset_text_color(Window ctrl) {
   WindowRec* r = rec(ctrl);
   if (!r || !r->frame) return false;

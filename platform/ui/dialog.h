@@ -137,6 +137,8 @@ int scroll_pos(Window ctrl);
 bool set_control_font(Window ctrl, const std::string& family, int points, bool bold = false);
 bool set_text_color(Window ctrl, int r, int g, int b);
 bool reset_text_color(Window ctrl);
+// The face colour of a push button (a bar of a bar chart).
+bool set_face_color(Window ctrl, int r, int g, int b);
 bool set_button_image(Window ctrl, const QImage& image);
 // Multi-line edits: select characters [start, end) (end -1 = to the end), and the edit commands.
 bool edit_set_selection(Window ctrl, int start, int end);

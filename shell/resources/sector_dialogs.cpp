@@ -47,7 +47,7 @@ ui::DialogTemplate share_groups() {
 // The bars start at the scale strip's left edge: the dialog gives each its width in pixels.
 ui::DialogTemplate bar_graph() {
   using namespace bargraph;
-  constexpr int kTop = 6, kRowH = 9, kLabelW = 96, kBarX = 106, kStripW = 206;
+  constexpr int kTop = 6, kRowH = 9, kLabelW = 96, kBarX = 106, kStripW = 180;
   std::vector<ControlTemplate> c;
   c.emplace_back(ControlKind::StaticText, kOrigin, "", ui::Rect{0, 0, 1, 1});
   for (int r = 0; r < kRows; ++r) {

@@ -1,5 +1,6 @@
 // The sector bar charts driven through their controls from the main window's commands,
 // offscreen: bars, labels, pages, the scale strip and a sector's share chart.
+#include <QImage>
 #include <QWidget>
 #include <string>
 #include <utility>
@@ -64,6 +65,11 @@ TEST_F(BarChartTest, SectorChartByPeRatioAndYield) {
     EXPECT_EQ(bar(dlg, 0), std::make_pair(0, 280));
     EXPECT_EQ(bar(dlg, 1), std::make_pair(0, 112));  // trunc(4 x 280 / 10)
     EXPECT_FALSE(ui::is_enabled(ui::item(dlg, bargraph::kPrint)));
+    // The bars are coloured, apart from the grey labels.
+    const QImage shot = ui::frame_of(dlg)->grab().toImage();
+    const ui::Rect b = ui::window_rect(ui::item(dlg, bargraph::kBar0));
+    const QColor face = shot.pixelColor(b.x + b.w / 2, b.y + b.h / 2);
+    EXPECT_GT(face.blue(), face.red() + 60) << face.name().toStdString();
     // The scale of 0 .. 10: h = 1, so a tick every 5, at x = 5 x 28.
     const ui::Surface* strip = ui::surface_of(ui::item(dlg, bargraph::kScale));
     ASSERT_NE(strip, nullptr);
@@ -95,6 +101,14 @@ TEST_F(BarChartTest, TheSecondSectorPageAndTheYieldCommand) {
     EXPECT_EQ(bar(dlg, 29).second, 280) << "sector 59";
     EXPECT_TRUE(shown(dlg, bargraph::kLabel0));
     EXPECT_FALSE(shown(dlg, bargraph::kLabel0 + 29)) << "sector 59 has no label";
+    au::scroll(dlg, bargraph::kPageBar, ui::ScrollCode::Top);
+    EXPECT_EQ(bar(dlg, 0).second, 0) << "sector 0 again";
+    const ui::Window page_bar = ui::item(dlg, bargraph::kPageBar);
+    int lo = 0, hi = 0;
+    ui::scroll_range(page_bar, lo, hi);
+    au::scroll(dlg, bargraph::kPageBar, ui::ScrollCode::ThumbPosition, hi);
+    EXPECT_EQ(bar(dlg, 0).second, 280) << "the thumb dragged to the end";
+    EXPECT_EQ(ui::scroll_pos(page_bar), hi);
     au::click(dlg, bargraph::kOk);
   });
   ASSERT_TRUE(au::menu_command(main_, 401));
