@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ class ShrmgrRun : public ::testing::Test {
     Alarm->groupBits[0][2] = 1;
     Alarm->groupBits[0][9] = 1;
     Alarm->findSelection = 0;
+    if (before_save_) before_save_();
     EXPECT_EQ(pout(files::kSaveV5), 0);
     EXPECT_EQ(AlarmOut(), 0);
     free_store();
@@ -219,4 +221,6 @@ class ShrmgrRun : public ::testing::Test {
   std::string dir_;
   std::string shrmgr_;
   std::string err_;
+  // Runs on the sample store just before write_store saves it (results records, more groups).
+  std::function<void()> before_save_;
 };
