@@ -267,9 +267,9 @@ TEST_F(ShrmgrTest, EditingCommandsStartTheEditorOnTheirFile) {
 TEST_F(ShrmgrTest, CommandsOfBuiltModulesAreEnabled) {
   write_sample_store();
   std::string script;
-  for (int id : {110, 100, 101, 111, 115, 104, 616, 613, 611, 615, 614, 200, 201, 202,
-                 204, 205, 206, 301, 600, 601, 602, 603, 604, 605, 606, 607, 608, 610,
-                 617, 618, 620, 621, 805, 812, 806, 810, 807, 808, 701, 703, 105})
+  for (int id : {110, 100, 101, 111, 115, 104, 616, 613, 611, 615, 614, 200, 201, 202, 204,
+                 205, 206, 301, 400, 401, 402, 403, 600, 601, 602, 603, 604, 605, 606, 607,
+                 608, 610, 617, 618, 620, 621, 805, 812, 806, 810, 807, 808, 701, 703, 105})
     script += "expect-enabled " + std::to_string(id) + "\n";
   EXPECT_EQ(run({}, script), 0) << err_;
 }
