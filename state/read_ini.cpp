@@ -69,6 +69,7 @@ void reset_ini_config() {
   memset(Ignore, 0, sizeof Ignore);
   nAdapt = 0;
   bDoBackup = 0;
+  bNextEarly = 0;
 }
 
 void PutTrans(char* entry, const char* line) {
@@ -109,6 +110,7 @@ void DoIniPE(FILE* f) {
 
 void DoIniOptions(FILE* f, const IniCallbacks& cb) {
   bDoBackup = 0;
+  bNextEarly = 0;
   char line[kIniLineSize];
   while (read_line(f, line) && line[0] != '[') {
     char word[kIniLineSize];
@@ -129,6 +131,9 @@ void DoIniOptions(FILE* f, const IniCallbacks& cb) {
       copy_word(line + 7, word, sizeof word);
       if (strcmp(word, "Yes") == 0) bDoBackup = 1;
       if (strcmp(word, "No") == 0) bDoBackup = 0;
+    } else if (starts_with(line, "NextPageEarly=")) {
+      copy_word(line + 14, word, sizeof word);
+      bNextEarly = strcmp(word, "Yes") == 0 ? 1 : 0;
     }
   }
 }

@@ -73,6 +73,9 @@ inline char Ignore[kIgnoreSize] = {};
 inline int16_t nAdapt = 0;
 // 1: saving the share data file first keeps the previous file as the backup.
 inline int16_t bDoBackup = 0;  // "Backup=Yes"; the data file acts on it
+// 1: a download slot whose page is complete takes the next page of its channel's section at
+// once, instead of waiting for the rest of its group ("NextPageEarly=Yes"; off by default).
+inline int16_t bNextEarly = 0;
 
 // What the reader asks of the window side; any may be empty (nothing shown).
 struct IniCallbacks {

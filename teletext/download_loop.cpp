@@ -8,6 +8,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/file_util.h"
 #include "state/download_state.h"
+#include "state/read_ini.h"
 #include "state/run_state.h"
 #include "state/startup_mode.h"
 #include "store/dates.h"
@@ -121,6 +122,23 @@ void count_finished(int s) {
   slot_counted[s] = true;
   ++download_counts.pages_done;
   show_progress();
+}
+
+// A slot whose page is complete: its instance closes, or with "NextPageEarly=Yes" it takes the
+// next page of its channel's section at once and the group goes on.
+void slot_complete(int s) {
+  count_finished(s);
+  close_slot(s);
+  if (!bNextEarly || !price_download() || !open_slot(s)) return;
+  if (!read_next_page_into(seq_file, s, chans[s])) {
+    close_slot(s);
+    return;
+  }
+  slot_done[s] = lastsub[s] = 0;
+  slot_counted[s] = false;
+  std::memset(bSubCodes[s], 0, sizeof bSubCodes[s]);
+  tt_set_text(hDlg_Top, kIdSlotProgress + s, "");
+  TopCnt = 0;  // the missing-pages wait counts from the newest page
 }
 
 // The end of every download: its instances close, so that no request of theirs holds a circuit
@@ -583,8 +601,8 @@ void download_poll() {
   for (int s = 0; s < GrabEnd; ++s) {
     // A complete slot's page is not captured again: its instance closes until the group ends.
     if (finished(s)) {
-      close_slot(s);
-      continue;
+      if (hGrab[s] != 0) slot_complete(s);
+      if (finished(s)) continue;
     }
     const int r = Get_Topline(hDlg_Top, hGrab[s], s);
     slot_result[s] = static_cast<int16_t>(r);
@@ -592,7 +610,7 @@ void download_poll() {
     const Next next = handle_result(s, r);
     if (!running || cancel_pending) return;
     count_finished(s);
-    if (finished(s)) close_slot(s);
+    if (finished(s)) slot_complete(s);
     if (next == Next::kStopPoll) return;
   }
   for (int s = 0; s < GrabEnd; ++s)

@@ -99,6 +99,13 @@ void close_slot(int slot) {
   if (top) hGrabTop = top_line_handle();
 }
 
+bool open_slot(int slot) {
+  if (slot < 0 || slot >= 4) return false;
+  if (hGrab[slot] == 0 && bound()) hGrab[slot] = ttx.OPENTTXGRABBER();
+  if (hGrabTop == 0) hGrabTop = hGrab[slot];
+  return hGrab[slot] != 0;
+}
+
 TtxHandle top_line_handle() {
   for (TtxHandle h : hGrab)
     if (h != 0) return h;

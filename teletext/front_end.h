@@ -82,6 +82,8 @@ void Close3Channs();
 // Closes the instance of one slot (its page is complete): the adapter stops capturing that
 // page until the next group opens a new set.
 void close_slot(int slot);
+// Opens a new instance for a slot that has none (after close_slot); true when it has one.
+bool open_slot(int slot);
 // The instance the top line is read from: slot 0's, or while slot 0 is closed the first slot
 // still open (0 when none is).
 TtxHandle top_line_handle();

@@ -238,6 +238,30 @@ int count_sequence_pages(FILE* f) {
   return pages;
 }
 
+bool read_next_page_into(FILE* f, int slot, int channel) {
+  if (f == nullptr || seq_stopped || seq_skip || kind() == LoadKind::kResults) return false;
+  const long start = std::ftell(f);
+  if (start < 0) return false;
+  char line[kTextLineSize];
+  bool next_is_page = false;
+  while (gettline(f, line)) {
+    if (is_comment_line(line)) continue;
+    int v[3];
+    next_is_page =
+        line[0] >= '0' && line[0] <= '9' && parse_page_line(line, v) == PageLine::kOk && v[0] == channel;
+    break;
+  }
+  std::fseek(f, start, SEEK_SET);
+  if (!next_is_page) return false;
+  // The reader fills slot CurrentGrab[0]; the group being polled has none being formed.
+  const int16_t forming = CurrentGrab[0];
+  CurrentGrab[0] = static_cast<int16_t>(slot);
+  lastchan = static_cast<int16_t>(channel);
+  const int r = read_a_line(0, f);
+  CurrentGrab[0] = forming;
+  return r == kSeqLine;
+}
+
 int read_a_line(DialogHandle /*dialog*/, FILE* f) {
   if (seq_stopped || f == nullptr) return kSeqEnd;
   char line[kTextLineSize];

@@ -43,6 +43,13 @@ int count_sequence_pages(FILE* f);
 // constants above). The file stays open for the whole download.
 int read_a_line(DialogHandle dialog, FILE* f);
 
+// When the next line of the sequence (comments passed over) is a page line of `channel` in the
+// section being read, fills slot `slot` from it and requests its page on the slot's instance,
+// as the group start would have done for the next group: a slot whose page is complete takes
+// the next page at once. Anything else (a marker, a break, a special page, another channel,
+// the end, a results download) is left where it is for the next group; false then.
+bool read_next_page_into(FILE* f, int slot, int channel);
+
 // Fill slot CurrentGrab[0] from a "$", "@" or "%" line (the line without its first character)
 // and request its page. False when the line's fields are unusable (nothing filled).
 bool SpecialTele(const char* fields);

@@ -61,6 +61,17 @@ bool has_file(const std::string& folder, const char* name) {
   return chdir(cwd) == 0 && found;
 }
 
+// Whether the configuration lets a freed slot take the next page at once ("NextPageEarly=Yes").
+bool next_page_early(const std::string& ini_path) {
+  std::ifstream in(ini_path);
+  std::string line;
+  bool on = false;
+  while (std::getline(in, line))
+    if (line.rfind("NextPageEarly=", 0) == 0)
+      on = line.substr(14, line.find_first_of(" \t\r", 14) - 14) == "Yes";
+  return on;
+}
+
 std::string absolute(const std::string& path) {
   char buf[4096];
   return realpath(path.c_str(), buf) ? std::string(buf) : path;
@@ -140,7 +151,10 @@ int main(int argc, char** argv) {
   if (seconds >= 0) std::printf("Time taken:      %.1f s\n", seconds);
   if (have_manifest && seconds > 0 && started > 0 && manifest.has_clock) {
     const BroadcastMinimum b = broadcast_minimum(sequence_groups(folder + "/SHARES.SEQ"), manifest);
-    if (b.ok) {
+    if (next_page_early(folder + "/shrmgr.ini")) {
+      // The groups then run into each other: the sequence's groups are not the program's.
+      std::printf("Minimum:         not known: slots take the next page early (NextPageEarly=Yes)\n");
+    } else if (b.ok) {
       // The simulator's clock against the wall clock the program's start was taken on.
       const double unix_of_zero = manifest.unix_ms / 1000 - manifest.clock_ms / 1000;
       const double start = unix_of_zero + b.first_request_ms / 1000 - started;

@@ -243,6 +243,21 @@ TEST_F(ReadIniTest, OptionsLines) {
   }
 }
 
+// Off unless the file says exactly Yes.
+TEST_F(ReadIniTest, NextPageEarlyIsOffUnlessSetToYes) {
+  struct Case {
+    const char* lines;
+    int on;
+  };
+  for (const Case& c : {Case{"NextPageEarly=Yes\n", 1}, Case{"NextPageEarly=Yes\nNextPageEarly=No\n", 0},
+                        Case{"NextPageEarly=yes\n", 0}, Case{"Backup=Yes\n", 0}}) {
+    SCOPED_TRACE(c.lines);
+    bNextEarly = 1;
+    EXPECT_EQ(read(std::string(kHead) + "[2\n[Options]\n" + c.lines), 1);
+    EXPECT_EQ(bNextEarly, c.on);
+  }
+}
+
 TEST_F(ReadIniTest, EnteringTheOptionsSectionClearsTheBackupFlag) {
   EXPECT_EQ(read(std::string(kHead) + "[2\n[O\nBackup=Yes\n[\n[O\nAdapter=Varnhold\n"), 1);
   EXPECT_EQ(bDoBackup, 0);

@@ -168,4 +168,47 @@ TEST_F(DownloadThroughLibrary, ACompletedSlotsPageIsNotReadAgain) {
   EXPECT_FLOAT_EQ(get_pr(1, np), 729);
 }
 
+// A group of four pages on one channel and a fifth after it: as the sequence is read, the
+// fifth is asked for when all four are complete; with "NextPageEarly=Yes" the first slot to
+// finish takes it at once. A break ends the section: the page after it waits for its group.
+TEST_F(DownloadThroughLibrary, AFreedSlotTakesTheNextPageOfItsSectionWhenAskedTo) {
+  struct Case {
+    const char* name;
+    bool early;
+    const char* sequence;
+    bool fifth_before_222;  // page 225 is read before page 222 is complete
+  };
+  const Case cases[] = {
+      {"groups as the sequence has them", false, "1,221,1\n1,222,3\n1,223,1\n1,224,1\n1,225,1\n", false},
+      {"a freed slot takes the next page", true, "1,221,1\n1,222,3\n1,223,1\n1,224,1\n1,225,1\n", true},
+      {"not across a break", true, "1,221,1\n1,222,3\n1,223,1\n1,224,1\n#\n1,225,1\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    link_ = TimetableLink();
+    link_.rows[221] = page_with(share_row("BP", "  361"));
+    link_.rows[222] = page_with(share_row("Shell", "  729"));
+    link_.rows[225] = page_with(share_row("Tesco", "  229"));
+    for (uint32_t t = 1000; t < 20000; t += 2000)
+      for (int page : {221, 223, 224, 225}) link_.timetable.push_back({page, t + 10 * (page - 221), 1});
+    for (int sub = 1; sub <= 3; ++sub) link_.timetable.push_back({222, 1200 + 2000u * sub, sub});
+    bNextEarly = c.early ? 1 : 0;
+    run(LoadKind::k400, c.sequence);
+    bNextEarly = 0;
+    EXPECT_EQ(State, 0);
+    EXPECT_EQ(missing_dialogs, 0);
+    for (int page : {221, 222, 223, 224, 225}) EXPECT_GE(link_.reads_of(page), 1) << page;
+    size_t fifth = 0, last_222 = 0;
+    for (size_t i = 0; i < link_.reads.size(); ++i) {
+      if (link_.reads[i].first == 225 && fifth == 0) fifth = i;
+      if (link_.reads[i].first == 222) last_222 = i;
+    }
+    EXPECT_EQ(fifth < last_222, c.fifth_before_222);
+    EXPECT_FLOAT_EQ(get_pr(0, np), 361);
+    EXPECT_FLOAT_EQ(get_pr(1, np), 729);
+    EXPECT_FLOAT_EQ(get_pr(2, np), 229);
+  }
+}
+
 }  // namespace
