@@ -10,14 +10,16 @@
 #   --tripled N    runs at demo pace with the sample sequence's price pages three times, default 8
 #   --jobs J       runs at once, default 4
 #   --build DIR    the build folder, default build/
-#   --ini LINE     a line added to each run's shrmgr.ini (repeatable), e.g. "FillEarly=Yes"
+#   --sequence F   the page sequence of every run instead of data/SHARES.SEQ (tripled: three times)
+#   --ini LINE     a line added to each run's shrmgr.ini's options (repeatable), e.g.
+#                  "NextPageEarly=Yes"
 #   --keep         keep the runs' folders (printed at the end)
 # The phases spread over a whole rotation of the demo sub-pages (12 cycles of 16 s of broadcast
 # time: the pages with two sub-pages and an advert turn every 3 cycles, those with three every 4).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-demo=24 real=5 tripled=8 jobs=4 build=$here/build keep=0
+demo=24 real=5 tripled=8 jobs=4 build=$here/build keep=0 sequence=$here/data/SHARES.SEQ
 ini_lines=()
 one=()
 while [ $# -gt 0 ]; do
@@ -27,6 +29,7 @@ while [ $# -gt 0 ]; do
     --tripled) tripled=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --sequence) sequence=$(cd "$(dirname "$2")" && pwd)/$(basename "$2"); shift 2 ;;
     --ini) ini_lines+=("$2"); shift 2 ;;
     --keep) keep=1; shift ;;
     --one) one=("$2" "$3" "$4" "$5"); shift 5 ;;  # internal: MODE PHASE SEED FOLDER
@@ -41,6 +44,7 @@ if [ ${#one[@]} -gt 0 ]; then
   mode=${one[0]} phase=${one[1]} seed=${one[2]} folder=${one[3]}
   rm -rf "$folder"
   cp -r "$seed" "$folder"
+  sequence=$seed/SHARES.SEQ
   case $mode in
     demo) options="--fast --speed 10" ;;
     real) options="--speed 1" ;;
@@ -48,7 +52,7 @@ if [ ${#one[@]} -gt 0 ]; then
       options="--fast --speed 10"
       # The price pages three times over, then the results section as it was.
       awk '/^\[/ { rest = 1 } { if (rest) tail = tail $0 "\n"; else head = head $0 "\n" }
-           END { printf "%s%s%s%s", head, head, head, tail }' "$here/data/SHARES.SEQ" >"$folder/SHARES.SEQ"
+           END { printf "%s%s%s%s", head, head, head, tail }' "$sequence" >"$folder/SHARES.SEQ"
       ;;
   esac
   QUOTIX_HOME=$folder QUOTIX_SIM_OPTIONS="$options --phase $phase" QUOTIX_WINDOW_GAPS=$folder/window-gaps.txt \
@@ -76,6 +80,8 @@ if ! QUOTIX_HOME=$seed "$here/scripts/run.sh" >"$work/seed.txt" 2>&1; then
   exit 1
 fi
 rm -f "$seed/autoread.log" "$seed/ttxsim-broadcast.txt"
+cp "$sequence" "$seed/SHARES.SEQ"
+# The options section is the file's last; its lines go there.
 for line in ${ini_lines[@]+"${ini_lines[@]}"}; do printf '%s\n' "$line" >>"$seed/shrmgr.ini"; done
 
 runs=$work/runs
