@@ -99,7 +99,7 @@ mkdir -p "$runs"
 # The figures per mode: the ratio to the minimum, the time taken, the longest window pause.
 printf '%-10s %5s %26s %22s %18s\n' mode runs "taken/minimum min med max" "time min med max (s)" "window gap (ms)"
 stats() {  # min, median and max of the numbers on standard input ("?" left out)
-  grep -v '?' | sort -n | awk '{ v[NR] = $1 }
+  { grep -v '?' || true; } | sort -n | awk '{ v[NR] = $1 }
     END { if (NR == 0) { printf "%8s %8s %8s", "?", "?", "?"; exit }
           m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
           printf "%8.2f %8.2f %8.2f", v[1], m, v[NR] }'
