@@ -2,9 +2,11 @@
 #include "platform/ui/automation.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <deque>
@@ -259,6 +261,32 @@ bool scroll(Window dlg, int id, ScrollCode code, int thumb) {
 
 std::string text(Window dlg, int id) {
   return get_item_text(dlg, id);
+}
+
+bool mouse(Window dlg, int id, Mouse action, int x, int y, std::uint32_t flags) {
+  const Window c = item(dlg, id);
+  QWidget* w = c ? frame_of(c) : nullptr;
+  if (!w || !w->isVisible()) return false;
+  detail::note_activity();
+  Qt::KeyboardModifiers mods;
+  if (flags & kShift) mods |= Qt::ShiftModifier;
+  if (flags & kCtrl) mods |= Qt::ControlModifier;
+  const QPointF local(x, y), global = w->mapToGlobal(local);
+  QEvent::Type type = QEvent::MouseMove;
+  Qt::MouseButton button = Qt::NoButton;
+  Qt::MouseButtons held = (flags & kLeftButton) ? Qt::LeftButton : Qt::NoButton;
+  if (action == Mouse::Down) {
+    type = QEvent::MouseButtonPress;
+    button = Qt::LeftButton;
+    held = Qt::LeftButton;
+  } else if (action == Mouse::Up) {
+    type = QEvent::MouseButtonRelease;
+    button = Qt::LeftButton;
+    held = Qt::NoButton;
+  }
+  QMouseEvent e(type, local, global, button, held, mods);
+  QApplication::sendEvent(w, &e);
+  return true;
 }
 
 bool close(Window dlg) {

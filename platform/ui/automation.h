@@ -55,6 +55,11 @@ bool select(Window dlg, int id, int index);                       // list boxes 
 bool select_text(Window dlg, int id, const std::string& prefix);  // the first entry with this prefix
 bool scroll(Window dlg, int id, ScrollCode code, int thumb = 0);
 std::string text(Window dlg, int id);
+// The mouse over a control, at (x, y) in the control's pixels, as a real mouse event: a disabled
+// control passes it on to its dialog, as the user's mouse would. flags: kShift, kCtrl, and for
+// a move kLeftButton held. False when the control is missing or hidden.
+enum class Mouse { Down, Move, Up };
+bool mouse(Window dlg, int id, Mouse action, int x, int y, std::uint32_t flags = 0);
 bool close(Window dlg);  // the close request (as the title bar's close box)
 
 // --- keys

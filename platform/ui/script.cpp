@@ -59,7 +59,7 @@ const char* const kOwnWords[] = {
     "dialog",      "end",     "answer",    "policy",         "file",         "file-cancel", "popup",
     "menu",        "command", "wait-idle", "wait",           "capture",      "expect-box",  "expect-boxes",
     "key",         "escape",  "quit",      "click",          "double-click", "type",        "select",
-    "select-text", "scroll",  "expect",    "expect-checked", "close"};
+    "select-text", "scroll",  "expect",    "expect-checked", "close",        "mouse"};
 
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
@@ -374,6 +374,38 @@ class Parser {
             "\"scroll\" needs a control id, an action (line-up, line-down, page-up, page-down, top, "
             "bottom, thumb, track) and for thumb a position");
       s.run = [id, sc, n](Window dlg) { return automation::scroll(dlg, id, sc, n); };
+    } else if (in_dialog && cmd == "mouse") {
+      // mouse ID down|move|up X Y [shift] [ctrl] [held]
+      std::istringstream words(b);
+      std::string what, word;
+      int x = 0, y = 0;
+      std::uint32_t flags = 0;
+      automation::Mouse action = automation::Mouse::Move;
+      bool ok = parse_int(a, id) && static_cast<bool>(words >> what >> x >> y);
+      if (what == "down") {
+        action = automation::Mouse::Down;
+      } else if (what == "up") {
+        action = automation::Mouse::Up;
+      } else if (what != "move") {
+        ok = false;
+      }
+      while (ok && words >> word) {
+        if (word == "shift") {
+          flags |= kShift;
+        } else if (word == "ctrl") {
+          flags |= kCtrl;
+        } else if (word == "held") {
+          flags |= kLeftButton;
+        } else {
+          ok = false;
+        }
+      }
+      if (!ok)
+        return refuse(
+            "\"mouse\" needs a control id, down, move or up, x and y, and may add shift, ctrl, held");
+      s.run = [id, action, x, y, flags](Window dlg) {
+        return automation::mouse(dlg, id, action, x, y, flags);
+      };
     } else if (in_dialog && cmd == "expect") {
       if (!parse_int(a, id)) return refuse("\"expect\" needs a control id and the text");
       const std::string want = unescape(b);

@@ -33,6 +33,9 @@ TEST(UiScript, BadLinesAreRefusedWithTheirNumber) {
       {"quit now", "s:1: \"quit\" takes an exit code"},
       {"popup -1", "s:1: \"popup\" needs a command number (0 cancels)"},
       {"dialog X\n  expect-checked 3 2\nend", "s:2: \"expect-checked\" needs a control id and 0 or 1"},
+      {"dialog X\n  mouse 3 drag 1 2\nend", "s:2: \"mouse\" needs a control id, down, move or up"},
+      {"dialog X\n  mouse 3 down 1\nend", "s:2: \"mouse\" needs a control id, down, move or up"},
+      {"dialog X\n  mouse 3 up 1 2 alt\nend", "s:2: \"mouse\" needs a control id, down, move or up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,6 +106,71 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
   EXPECT_TRUE(quit_called);
   EXPECT_EQ(quit_code, 1);  // failures make "quit" answer 1
   ui::script::set_quit_handler(nullptr);
+  ui::destroy_window(main);
+  ui::automation::reset();
+}
+
+// A disabled drawing area hands the mouse to its dialog, in the dialog's pixels, as a user's mouse.
+TEST(UiScript, MouseLinesReachTheDialogThroughADisabledDrawingArea) {
+  struct Heard {
+    Msg msg;
+    int x, y;
+    ui::WParam flags;
+  };
+  std::vector<Heard> heard;
+  ui::Rect area;
+  ui::DialogTemplate t{"PLOT",
+                       "Plot",
+                       200,
+                       120,
+                       {{ui::ControlKind::DrawingArea, 300, "", {10, 10, 150, 80}, ui::kDisabledCtl},
+                        {ui::ControlKind::PushButton, 1, "OK", {10, 96, 40, 14}}}};
+  ui::register_dialog(t);
+  const Window main = ui::create_window([](Window, Msg, ui::WParam, ui::LParam) -> ui::LParam { return 0; },
+                                        "Main", {0, 0, 50, 50});
+  bool done = false;
+  std::string error;
+  ASSERT_TRUE(
+      ui::script::load_text("dialog PLOT\n"
+                            "  mouse 300 down 5 6 shift\n"
+                            "  mouse 300 move 40 30 held\n"
+                            "  mouse 300 up 41 31 ctrl\n"
+                            "  click 1\n"
+                            "end\n"
+                            "command 9\n",
+                            "mouse.script", error))
+      << error;
+  const Window host = ui::create_window(
+      [&](Window w, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+        if (m == Msg::Command && ui::command_id(wp) == 9) {
+          ui::dialog_box("PLOT", w, [&](Window dlg, Msg dm, ui::WParam dwp, ui::LParam dlp) -> ui::LParam {
+            if (dm == Msg::InitDialog) area = ui::window_rect(ui::item(dlg, 300));
+            if (dm == Msg::LButtonDown || dm == Msg::MouseMove || dm == Msg::LButtonUp)
+              heard.push_back({dm, ui::x_of(dlp), ui::y_of(dlp), dwp});
+            if (dm == Msg::Command) ui::end_dialog(dlg, 1);
+            return 1;
+          });
+          done = true;
+        }
+        return 0;
+      },
+      "Host", {0, 0, 50, 50});
+  ui::script::start(host);
+  for (int i = 0; i < 100 && !ui::script::finished(); ++i) ui::process_pending();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(ui::script::failures(), 0);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].msg, Msg::LButtonDown);
+  EXPECT_EQ(heard[0].x, area.x + 5);
+  EXPECT_EQ(heard[0].y, area.y + 6);
+  EXPECT_TRUE(heard[0].flags & ui::kShift);
+  EXPECT_EQ(heard[1].msg, Msg::MouseMove);
+  EXPECT_EQ(heard[1].x, area.x + 40);
+  EXPECT_TRUE(heard[1].flags & ui::kLeftButton);
+  EXPECT_EQ(heard[2].msg, Msg::LButtonUp);
+  EXPECT_TRUE(heard[2].flags & ui::kCtrl);
+  EXPECT_FALSE(heard[2].flags & ui::kLeftButton);
+  ui::destroy_window(host);
   ui::destroy_window(main);
   ui::automation::reset();
 }
