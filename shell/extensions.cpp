@@ -3,6 +3,7 @@
 
 #include "shell/analysis_commands.h"
 #include "shell/bar_charts.h"
+#include "shell/chart_window.h"
 #include "shell/date_edit_dialogs.h"
 #include "shell/download_dialog.h"
 #include "shell/portfolio_dialogs.h"
@@ -28,4 +29,5 @@ void install_shell_extensions() {
   install_sector_dialogs();
   install_bar_charts();
   install_results();
+  install_charts();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/ui/dialog.h"
 #include "shell/dialog_helpers.h"
+#include "shell/extensions.h"
 #include "shell/resources/share_dialogs.h"
 #include "shell/results_dialogs.h"
 #include "shell/share_list.h"
@@ -388,6 +389,7 @@ ui::LParam EDITPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
         ui::list_add(sector, std::string(sectors[s], strnlen(sectors[s], kSectorNameSize)));
       for (int id : {sedit::kYearEnd, sedit::kInterim, sedit::kFinal})
         for (const char* m : kMonths) ui::list_add(ui::item(dlg, id), m);
+      if (shell_hooks.init_graph == nullptr) DisableControl(dlg, sedit::kGraph);
       if (!write_edit(dlg)) close_edit(dlg, 0);
       return 1;
     }
@@ -422,8 +424,14 @@ ui::LParam EDITPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
           init_results(dlg, g.slot);
           write_edit(dlg);
           return 1;
+        case sedit::kGraph: {
+          const int kind = popup_menu(dlg, "sgrafch");
+          if (kind >= 1001 && kind <= 1005 && shell_hooks.init_graph && share_in_use(g.slot))
+            shell_hooks.init_graph(dlg, kind, g.slot);
+          return 1;
+        }
         default:
-          return 0;  // Graph joins with its module
+          return 0;
       }
     }
     case ui::Msg::HScroll:

@@ -97,7 +97,7 @@ ui::DialogTemplate share_edit_template() {
   c.emplace_back(ControlKind::DefaultButton, sedit::kOk, "OK", ui::Rect{6, y, 44, 14});
   c.emplace_back(ControlKind::PushButton, sedit::kCancel, "Cancel", ui::Rect{56, y, 44, 14});
   c.emplace_back(ControlKind::PushButton, sedit::kReCalc, "ReCalc", ui::Rect{106, y, 44, 14});
-  c.emplace_back(ControlKind::PushButton, sedit::kGraph, "Graph", ui::Rect{156, y, 44, 14}, ui::kDisabledCtl);
+  c.emplace_back(ControlKind::PushButton, sedit::kGraph, "Graph", ui::Rect{156, y, 44, 14});
   c.emplace_back(ControlKind::PushButton, sedit::kResult, "Result", ui::Rect{206, y, 44, 14});
   return ui::DialogTemplate("SEDIT", "Edit Share", 292, y + 20, std::move(c));
 }
