@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   locales
   libfinance-qif-perl
+  poppler-utils
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

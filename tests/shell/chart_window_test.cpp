@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -16,11 +18,13 @@
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/print.h"
 #include "platform/ui/window_dc.h"
 #include "shell/chart_picture.h"
 #include "shell/chart_window.h"
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
+#include "shell/printing.h"
 #include "shell/resources/menus.h"
 #include "shell/resources/share_dialogs.h"
 #include "shell/share_edit.h"
@@ -31,6 +35,7 @@
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "support/scratch_dir.h"
 
 namespace au = ui::automation;
 
@@ -54,7 +59,8 @@ class ChartWindowTest : public ::testing::Test {
     bOffLine = 0;
     chart = ChartState{};
     std::snprintf(sectors[0], kSectorNameSize, "Banks");
-    au::set_box_policy([](const std::string&, const std::string&, ui::BoxStyle) { return ui::BoxAnswer::Ok; });
+    au::set_box_policy(
+        [](const std::string&, const std::string&, ui::BoxStyle) { return ui::BoxAnswer::Ok; });
   }
   void TearDown() override { au::reset(); }
 
@@ -639,6 +645,116 @@ TEST_F(ChartWindowTest, ChartsOpenFromTheGraphListAndTheShareEdit) {
   });
   init_edit(0, alpha, 400);
   EXPECT_EQ(charts, 2);
+}
+
+// A colour like c (antialiased lines of the printed page: each channel within 90) within r of (x, y).
+bool near_like(const QImage& img, int x, int y, ui::Colour c, int r) {
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx) {
+      const ui::Colour p = pixel(img, x + dx, y + dy);
+      if (std::abs(ui::red_of(p) - ui::red_of(c)) < 90 && std::abs(ui::green_of(p) - ui::green_of(c)) < 90 &&
+          std::abs(ui::blue_of(p) - ui::blue_of(c)) < 90)
+        return true;
+    }
+  return false;
+}
+
+std::string run_output(const std::string& command) {
+  std::string out;
+  if (FILE* f = popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+    pclose(f);
+  }
+  return out;
+}
+
+TEST_F(ChartWindowTest, PrintWritesOnePageMatchingTheScreen) {
+  quotix_test::ScratchDir dir;
+  ASSERT_TRUE(dir.ok()) << dir.error();
+  const std::string pdf = dir.file("chart.pdf");
+  ui::set_print_pdf_path(pdf);
+  consecutive_days(15);
+  const int s = add_share("ALPHA", crossing_prices());
+  averages();
+  chart.delta = 30;
+  QImage screen;
+  // Points of the screen's chart, in chart units, each with its colour there: the frame's corners,
+  // the share's line, the Buy marker and the averages.
+  struct Feature {
+    const char* what;
+    int x, y;
+    ui::Colour colour;
+  };
+  std::vector<Feature> features = {
+      {"frame top left", 31, 1, kFrame},  {"frame bottom right", 529, 279, kFrame},
+      {"frame top", 300, 0, kFrame},      {"Buy marker", 392, 243, kBlue},
+      {"share at day 5", 208, 202, kRed}, {"share at day 12", 458, 31, kRed},
+  };
+  au::on_dialog("SGRAPH", [&](ui::Window dlg) {
+    au::scroll(dlg, sgraph::kDeltaBar, ui::ScrollCode::Top);
+    for (int i = 0; i < 2; ++i) au::scroll(dlg, sgraph::kDeltaBar, ui::ScrollCode::LineDown);
+    au::wait_idle();
+    screen = area(dlg);
+    au::click(dlg, sgraph::kPrint);
+    au::click(dlg, sgraph::kOk);
+  });
+  init_graph(0, kMovingAverage, s);
+  ui::set_print_pdf_path("");
+  ASSERT_FALSE(screen.isNull());
+  for (const Feature& f : features) EXPECT_TRUE(near(screen, f.x, f.y, f.colour, 1)) << "screen: " << f.what;
+  EXPECT_TRUE(box_texts().empty());
+
+  const std::string info = run_output("pdfinfo '" + pdf + "'");
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 1) << info;
+  const std::string text = run_output("pdftotext -layout '" + pdf + "' -");
+  for (const char* t : {"Print out of ALPHA", "ALPHA", "3 day moving average", "6 day moving average", "Buy"})
+    EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
+
+  // The page mapping: the 640 x 450 area fitted at the top of the printable area of the page that
+  // the print job makes, rendered at two pixels per chart unit.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const int res = printer.resolution();
+  const QRect paint = printer.pageLayout().paintRectPixels(res);
+  const QRect fit = ui::fit_rect(QSize(kPrintAreaWidth, kPrintAreaHeight), QRect(QPoint(0, 0), paint.size()));
+  const double unit = double(fit.width()) / kPrintAreaWidth;  // device pixels per chart unit
+  const int dpi = static_cast<int>(std::lround(2.0 * res / unit));
+  ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf + "' '" +
+                         dir.file("page") + "'")
+                            .c_str()),
+            0);
+  QImage page(QString::fromStdString(dir.file("page.png")));
+  ASSERT_FALSE(page.isNull());
+  const double scale = double(dpi) / res;  // rendered pixels per device pixel
+  auto map = [&](int x, int y) {
+    return QPoint(static_cast<int>(std::lround((paint.x() + fit.x() + x * unit) * scale)),
+                  static_cast<int>(std::lround((paint.y() + fit.y() + y * unit) * scale)));
+  };
+  for (const Feature& f : features) {
+    const QPoint p = map(f.x, f.y);
+    EXPECT_TRUE(near_like(page, p.x(), p.y(), f.colour, 4))
+        << "print: " << f.what << " at " << p.x() << "," << p.y();
+  }
+  // The key below the chart: the share's entry at 360, the averages' at 375 and 390.
+  EXPECT_TRUE(near_like(page, map(15, 360).x(), map(15, 360).y(), kRed, 2));
+  EXPECT_TRUE(near_like(page, map(15, 375).x(), map(15, 375).y(), kMarket, 2));
+  EXPECT_TRUE(near_like(page, map(15, 390).x(), map(15, 390).y(), kBlue, 2));
+}
+
+TEST_F(ChartWindowTest, APrintThatCannotStartSaysSo) {
+  ui::set_print_pdf_path("/nonexistent-folder/chart.pdf");
+  set_days(three_days());
+  const int alpha = add_share("ALPHA", {100, 150, 200});
+  averages();
+  open(kStopLoss, alpha, [&](ui::Window dlg) {
+    au::click(dlg, sgraph::kPrint);
+    EXPECT_TRUE(ui::is_dialog(dlg));
+  });
+  ui::set_print_pdf_path("");
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"Cannot print ALPHA!"});
 }
 
 }  // namespace
