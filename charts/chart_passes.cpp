@@ -49,6 +49,16 @@ void open_range(Series s) {
   chart.xmax = chart.tx[chart.end];
 }
 
+// Widens lo..hi by the series' values among the shown points where it has one.
+void widen(Series s, int first, int last, float* lo, float* hi) {
+  for (int t = first; t <= last; ++t) {
+    const float v = series_price(s, t);
+    if (v == 0.0f) continue;
+    if (v < *lo) *lo = v;
+    if (v > *hi) *hi = v;
+  }
+}
+
 // A scale whose common minimum is 0 has no logarithm: such a pass is drawn linear.
 bool linear_scale(float common_min) {
   return chart.llog != 0 || !(common_min > 0.0f);
@@ -210,8 +220,10 @@ void stop_graph(ChartCanvas& c, ChartOutput& out) {
   }
   int x[kTimePoints];
   if (!graph_init(out, x, chart.tx, date_at(j), date_at(end), j, end, "Stop Loss")) return;
-  const bool linear = linear_scale(cmin);
-  const float lo = cmin * base, hi = cmax * base;
+  // The stop line lies below the price: the scale takes it in, so that it shows within the frame.
+  float lo = cmin * base, hi = cmax * base;
+  widen(stop_line, j, end, &lo, &hi);
+  const bool linear = linear_scale(lo);
   axes(c.dc, date_at(j), date_at(end), lo, hi, linear);
   clear_key(c);
   const int off = key_offset(c);
@@ -268,15 +280,8 @@ void move_graph(ChartCanvas& c, ChartOutput& out) {
   // Each average widens the limits by its values among the shown points.
   const Series averages[2] = {row_series(kShortAvgRow), row_series(kLongAvgRow)};
   const bool drawn[2] = {n > 0, m > 0};
-  for (int a = 0; a < 2; ++a) {
-    if (!drawn[a]) continue;
-    for (int t = j; t <= end; ++t) {
-      const float v = series_price(averages[a], t);
-      if (v == 0.0f) continue;
-      if (v < lo) lo = v;
-      if (v > hi) hi = v;
-    }
-  }
+  for (int a = 0; a < 2; ++a)
+    if (drawn[a]) widen(averages[a], j, end, &lo, &hi);
   int x[kTimePoints];
   if (!graph_init(out, x, chart.tx, date_at(j), date_at(end), j, end, "Moving Avg")) return;
   const bool linear = linear_scale(lo);

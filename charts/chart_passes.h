@@ -3,7 +3,7 @@
 //
 // line_graph: the share against the market ("FTSE", or the all-share average) and its sector;
 // compare: up to nine shares, each relative to its own first price; stop_graph: the share with a
-// trailing stop-loss line; move_graph: the share with two moving averages and buy/sell markers
+// trailing stop-loss line, both on one scale that takes in the line; move_graph: the share with two moving averages and buy/sell markers
 // where the price crosses the short one; point_graph (charts/point_figure.h): point and figure.
 #pragma once
 
