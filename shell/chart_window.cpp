@@ -136,7 +136,13 @@ void run_pass(ui::Window dlg) {
 void pass_done(ui::Window dlg) {
   ChartOutput out = std::move(g.pending);
   g.pending = ChartOutput{};
-  for (const auto& [id, text] : out.texts) ui::set_item_text(dlg, id, text);
+  for (auto& [id, text] : out.texts) {
+    // The title is a group box caption, where "&" marks a mnemonic: "&&" shows the ampersand.
+    if (id == sgraph::kTitle)
+      for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
+        text.insert(at, 1, '&');
+    ui::set_item_text(dlg, id, text);
+  }
   if (chart.llog) {
     select(dlg, sgraph::kLin);
     deselect(dlg, sgraph::kLog);

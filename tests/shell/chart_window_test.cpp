@@ -124,6 +124,7 @@ TEST_F(ChartWindowTest, EachKindShowsItsControlsTitleAndValue) {
   const struct {
     int kind;
     const char* title;
+    const char* caption;  // "&&" shows an ampersand
     std::vector<int> hidden;
     const char* course;
     int delta;  // after opening, the value before it being 21
@@ -131,19 +132,21 @@ TEST_F(ChartWindowTest, EachKindShowsItsControlsTitleAndValue) {
   } cases[] = {
       {kLineGraph,
        "Line Graph",
+       "Line Graph",
        {sgraph::kCompare, sgraph::kCourse, sgraph::kDelta, sgraph::kDeltaBar},
        "Course",
        21,
        false},
-      {kPointFigure, "Point & Figure", {sgraph::kCompare}, "Course", 8, true},
-      {kMovingAverage, "Moving Avg", {sgraph::kCompare}, "Course", 30, true},
+      {kPointFigure, "Point & Figure", "Point && Figure", {sgraph::kCompare}, "Course", 8, true},
+      {kMovingAverage, "Moving Avg", "Moving Avg", {sgraph::kCompare}, "Course", 30, true},
       {kComparison,
+       "Comparison",
        "Comparison",
        {sgraph::kCourse, sgraph::kDelta, sgraph::kDeltaBar, sgraph::kShareBar},
        "Course",
        21,
        false},
-      {kStopLoss, "Stop Loss", {sgraph::kCompare}, "% Loss", 15, true},
+      {kStopLoss, "Stop Loss", "Stop Loss", {sgraph::kCompare}, "% Loss", 15, true},
   };
   const int all[] = {sgraph::kCompare, sgraph::kCourse, sgraph::kDelta, sgraph::kDeltaBar, sgraph::kShareBar};
   for (const auto& c : cases) {
@@ -151,7 +154,7 @@ TEST_F(ChartWindowTest, EachKindShowsItsControlsTitleAndValue) {
     chart.delta = 21;
     open(c.kind, s, [&](ui::Window dlg) {
       EXPECT_EQ(ui::get_text(dlg), "Shares Graph");
-      EXPECT_EQ(au::text(dlg, sgraph::kTitle), c.title);
+      EXPECT_EQ(au::text(dlg, sgraph::kTitle), c.caption);
       EXPECT_EQ(au::text(dlg, sgraph::kName), "ALPHA");
       EXPECT_EQ(au::text(dlg, sgraph::kCourse), c.course);
       EXPECT_EQ(au::text(dlg, sgraph::kStartDate), "3/7/95");
@@ -360,12 +363,13 @@ TEST_F(ChartWindowTest, StopLossChartWithItsLine) {
     const float expected[4] = {85, 102, 102, 97.75f};
     for (int t = 0; t < 4; ++t) EXPECT_FLOAT_EQ(stop_line[t], expected[t]);
     const QImage img = area(dlg);
-    // x 30, 196, 363, 530; the share 100..120 over 280..0; the stop line at 252, 252, 311 (85 is
-    // below the screen's limit and left out).
-    EXPECT_TRUE(on_segment(img, {30, 280}, {196, 0}, kRed));
-    EXPECT_TRUE(on_segment(img, {363, 140}, {530, 70}, kRed));
-    EXPECT_TRUE(on_segment(img, {196, 252}, {363, 252}, kMarket));
-    EXPECT_TRUE(on_segment(img, {363, 252}, {530, 311}, kMarket));
+    // x 30, 196, 363, 530; one scale from the lowest stop (85, y 280) to the highest price (120,
+    // y 0): 8 units a penny. The share at 160, 0, 80, 40; the stop line at 280, 144, 144, 178.
+    EXPECT_TRUE(on_segment(img, {30, 160}, {196, 0}, kRed));
+    EXPECT_TRUE(on_segment(img, {363, 80}, {530, 40}, kRed));
+    EXPECT_TRUE(on_segment(img, {30, 280}, {196, 144}, kMarket));
+    EXPECT_TRUE(on_segment(img, {196, 144}, {363, 144}, kMarket));
+    EXPECT_TRUE(on_segment(img, {363, 144}, {530, 178}, kMarket));
   });
 }
 
@@ -635,7 +639,7 @@ TEST_F(ChartWindowTest, ChartsOpenFromTheGraphListAndTheShareEdit) {
     au::on_dialog("SGRAPH", [&](ui::Window dlg) {
       ++charts;
       au::wait_idle();
-      EXPECT_EQ(au::text(dlg, sgraph::kTitle), "Point & Figure");
+      EXPECT_EQ(au::text(dlg, sgraph::kTitle), "Point && Figure");
       EXPECT_EQ(au::text(dlg, sgraph::kName), "ALPHA");
       au::click(dlg, sgraph::kOk);
     });
