@@ -1,6 +1,7 @@
 // Sector averages, sector share lists, bar pages and scale ticks of the sector bar charts.
 #include "charts/sector_bars.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -84,44 +85,62 @@ int bar_width(float value, float maximum) {
   return w > kBarScale ? kBarScale : static_cast<int>(w);
 }
 
-BarPage sector_page(BarKind kind, int page, float* maximum) {
+namespace {
+
+// Positions 0..n-1 in the chart's own order, or by value, highest first (equal values keep it).
+std::vector<int> order_of(const float* values, int n, bool sorted) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int p = 0; p < n; ++p) order[static_cast<size_t>(p)] = p;
+  if (sorted)
+    std::stable_sort(order.begin(), order.end(), [values](int a, int b) { return values[a] > values[b]; });
+  return order;
+}
+
+// The rows of a page over n positions in that order; the maximum is the largest value from
+// position `page` on. fill(row, index) sets a row's item and label.
+template <typename Fill>
+BarPage page_of(const float* values, int n, int page, bool sorted, float* maximum, Fill fill) {
   BarPage rows;
-  if (page < 0) page = 0;
-  if (page >= kSectorPages) page = kSectorPages - 1;
-  const float* avg = oth == nullptr ? nullptr : (kind == BarKind::PE ? oth->sectorPE : oth->sectorYield);
+  const std::vector<int> order = order_of(values, n, sorted);
   float top = 0.0f;
-  for (int s = page; avg != nullptr && s < kSectors; ++s)
-    if (avg[s] > top) top = avg[s];
+  for (int p = page < 0 ? 0 : page; p < n; ++p) top = std::max(top, values[order[static_cast<size_t>(p)]]);
   if (maximum) *maximum = top;
-  if (avg == nullptr) return rows;
   for (int r = 0; r < kBarsPerPage; ++r) {
-    const int s = kBarsPerPage * page + r;
+    const int p = kBarsPerPage * page + r;
+    if (p < 0 || p >= n) continue;
+    const int i = order[static_cast<size_t>(p)];
     BarRow& row = rows[r];
-    row.item = s;
-    row.label = sector_label(s);
-    row.shown = !row.label.empty() && s != kSectors - 1;
-    row.width = bar_width(avg[s], top);
+    fill(row, i);
+    row.value = values[i];
+    row.width = bar_width(values[i], top);
   }
   return rows;
 }
 
-BarPage share_page(const SectorShares& shares, int page, float* maximum) {
-  BarPage rows;
-  const int count = static_cast<int>(shares.share_slots.size());
-  float top = 0.0f;
-  for (int p = page < 0 ? 0 : page; p < count; ++p)
-    if (shares.values[p] > top) top = shares.values[p];
-  if (maximum) *maximum = top;
-  for (int r = 0; r < kBarsPerPage; ++r) {
-    const int p = kBarsPerPage * page + r;
-    if (p < 0 || p >= count) continue;
-    BarRow& row = rows[r];
-    row.item = shares.share_slots[p];
+}  // namespace
+
+BarPage sector_page(BarKind kind, int page, float* maximum, bool sorted) {
+  if (page < 0) page = 0;
+  if (page >= kSectorPages) page = kSectorPages - 1;
+  if (oth == nullptr) {
+    if (maximum) *maximum = 0.0f;
+    return BarPage{};
+  }
+  const float* avg = kind == BarKind::PE ? oth->sectorPE : oth->sectorYield;
+  return page_of(avg, kSectors, page, sorted, maximum, [](BarRow& row, int s) {
+    row.item = s;
+    row.label = sector_label(s);
+    row.shown = !row.label.empty() && s != kSectors - 1;
+  });
+}
+
+BarPage share_page(const SectorShares& shares, int page, float* maximum, bool sorted) {
+  const int count = static_cast<int>(std::min(shares.share_slots.size(), shares.values.size()));
+  return page_of(shares.values.data(), count, page, sorted, maximum, [&shares](BarRow& row, int p) {
+    row.item = shares.share_slots[static_cast<size_t>(p)];
     row.label = name_of(row.item);
     row.shown = true;
-    row.width = bar_width(shares.values[p], top);
-  }
-  return rows;
+  });
 }
 
 std::vector<AxisTick> axis_ticks(float minimum, float maximum) {

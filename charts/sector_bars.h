@@ -46,17 +46,19 @@ struct BarRow {
   bool shown = false;  // the label shows (a bar without label keeps its width, 0 for no item)
   std::string label;   // the sector's or the share's name
   int width = 0;
-  int item = -1;  // the sector, or the share slot; -1 for a row without one
+  float value = 0.0f;  // what the bar stands for
+  int item = -1;       // the sector, or the share slot; -1 for a row without one
 };
 using BarPage = std::array<BarRow, kBarsPerPage>;
 
-// Page 0 or 1 of the sector chart from the averages of sector_averages(): sector 30 x page + row;
-// the scale's maximum is the largest average from sector `page` to 59; a sector without a name
-// shows no label, and neither does sector 59. Answers the maximum in *maximum.
-BarPage sector_page(BarKind kind, int page, float* maximum);
-// A page of a sector's chart: the maximum is the largest value from position `page` on; rows
-// past the last share have neither label nor bar.
-BarPage share_page(const SectorShares& shares, int page, float* maximum);
+// Page 0 or 1 of the sector chart from the averages of sector_averages(): sector 30 x page + row,
+// or with sorted the sectors by average, highest first; the scale's maximum is the largest
+// average from position `page` to 59; a sector without a name shows no label, and neither does
+// sector 59. Answers the maximum in *maximum.
+BarPage sector_page(BarKind kind, int page, float* maximum, bool sorted = false);
+// A page of a sector's chart (sorted: by value, highest first): the maximum is the largest value
+// from position `page` on; rows past the last share have neither label nor bar.
+BarPage share_page(const SectorShares& shares, int page, float* maximum, bool sorted = false);
 
 // One tick of the scale strip: its x (0..280) and its value.
 struct AxisTick {

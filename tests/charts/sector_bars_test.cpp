@@ -140,6 +140,35 @@ TEST_F(SectorBarsTest, ASectorsSharesInTheCommittedOrderWithTheirPages) {
   EXPECT_EQ(page[2].width, 93);  // trunc(1 x 280 / 3)
 }
 
+TEST_F(SectorBarsTest, SortedPagesPutTheHighestFirst) {
+  for (int s = 0; s < kSectors; ++s) oth->sectorYield[s] = 0.0f;
+  oth->sectorYield[40] = 8;
+  oth->sectorYield[59] = 6;
+  oth->sectorYield[3] = 2;
+  oth->sectorYield[7] = 2;
+  float maximum = 0;
+  const BarPage first = sector_page(BarKind::Yield, 0, &maximum, true);
+  EXPECT_FLOAT_EQ(maximum, 8.0f);
+  const std::vector<int> items = {first[0].item, first[1].item, first[2].item, first[3].item, first[4].item};
+  EXPECT_EQ(items, (std::vector<int>{40, 59, 3, 7, 0})) << "equal averages keep the sectors' order";
+  EXPECT_EQ(first[1].width, 210);
+  EXPECT_FLOAT_EQ(first[1].value, 6.0f);
+  EXPECT_FALSE(first[1].shown) << "sector 59 keeps no label wherever it stands";
+  const BarPage second = sector_page(BarKind::Yield, 1, &maximum, true);
+  EXPECT_EQ(second[0].item, 28);  // 40, 59, 3, 7, then 0, 1, 2, 4, 5, 6, 8, ...: 28 is 31st
+  EXPECT_EQ(second[29].item, 58);
+
+  add(2, 1, 1);
+  add(2, 5, 1);
+  add(2, 3, 1);
+  const BarPage shares = share_page(sector_shares(2, BarKind::PE), 0, &maximum, true);
+  EXPECT_EQ(shares[0].label, "S1");
+  EXPECT_EQ(shares[1].label, "S2");
+  EXPECT_EQ(shares[2].label, "S0");
+  EXPECT_EQ(shares[2].width, 56);
+  EXPECT_FALSE(shares[3].shown);
+}
+
 TEST_F(SectorBarsTest, AllValuesZeroDrawNoBars) {
   for (int i = 0; i < 3; ++i) add(7, 0, 0);
   float maximum = 1;
