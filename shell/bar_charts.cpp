@@ -29,6 +29,7 @@ constexpr int kListEdit = 1020;
 constexpr int kChartFirst = 1001, kChartLast = 1005;
 constexpr int kStripWidth = kBarScale + 32;  // the scale and the label of its last tick
 constexpr struct { int r, g, b; } kBarColour{40, 110, 170};
+constexpr int kValueGap = 3;  // pixels between a bar's end and its value
 
 struct BarState {
   BarKind kind = BarKind::PE;
@@ -36,8 +37,12 @@ struct BarState {
   int last_page = 0;  // NumSh
   int sector = -1;    // a sector's chart: its sector
   SectorShares shares;
-  int clicked = -1;  // the share of the bar clicked last
+  bool sorted = false;  // the bars by value, highest first
+  BarPage rows;         // the page shown: what each row's bar and label stand for
+  int clicked = -1;     // the share of the bar clicked last
 };
+// The "Sort" choice, kept from chart to chart while the program runs.
+bool g_sort_bars = false;
 std::map<ui::Window, BarState>& states() {
   static std::map<ui::Window, BarState> s;
   return s;
@@ -61,9 +66,10 @@ std::string button_text(const std::string& text) {
   return out;
 }
 
-void show_kind(ui::Window dlg, BarKind kind) {
-  ui::set_check(ui::item(dlg, bargraph::kPE), kind == BarKind::PE);
-  ui::set_check(ui::item(dlg, bargraph::kYield), kind == BarKind::Yield);
+void show_kind(ui::Window dlg, const BarState& st) {
+  ui::set_check(ui::item(dlg, bargraph::kPE), st.kind == BarKind::PE);
+  ui::set_check(ui::item(dlg, bargraph::kYield), st.kind == BarKind::Yield);
+  ui::set_check(ui::item(dlg, bargraph::kSort), st.sorted);
 }
 
 // Colours the bars and widens the scale strip to the scale's pixels when the font made it
@@ -86,10 +92,20 @@ void show_rows(ui::Window dlg, const BarPage& rows) {
     const ui::Window label = ui::item(dlg, bargraph::kLabel0 + r);
     ui::set_text(label, row.shown ? button_text(row.label) : std::string());
     ui::show_window(label, row.shown);
-    ui::Rect bar;
-    if (!getsize(dlg, bargraph::kBar0 + r, bar)) continue;
+    ui::Rect bar, value;
+    if (!getsize(dlg, bargraph::kBar0 + r, bar) || !getsize(dlg, bargraph::kValue0 + r, value)) continue;
     putsize(dlg, bargraph::kBar0 + r, {strip.x, bar.y, row.width, bar.h});
     ui::show_window(ui::item(dlg, bargraph::kBar0 + r), row.width > 0);
+    // The value at the bar's end, so that the chart reads without the scale.
+    const ui::Window text = ui::item(dlg, bargraph::kValue0 + r);
+    const bool valued = row.item >= 0 && row.value > 0.0f;
+    if (valued) {
+      char v[24];
+      std::snprintf(v, sizeof v, "%.1f", row.value);
+      ui::set_text(text, v);
+      putsize(dlg, bargraph::kValue0 + r, {strip.x + row.width + kValueGap, bar.y, value.w, bar.h});
+    }
+    ui::show_window(text, valued);
   }
 }
 
@@ -152,6 +168,13 @@ void collect_shares(BarState& st) {
   if (st.page > st.last_page) st.page = st.last_page;
 }
 
+// The "Sort" check box orders the bars by value, or again in the chart's own order.
+bool sort_clicked(ui::Window dlg, BarState& st, int id) {
+  if (id != bargraph::kSort) return false;
+  st.sorted = g_sort_bars = ui::is_checked(ui::item(dlg, bargraph::kSort));
+  return true;
+}
+
 // The kind radio buttons send the switch to the chart itself.
 bool kind_clicked(ui::Window dlg, int id) {
   if (id != bargraph::kPE && id != bargraph::kYield) return false;
@@ -183,9 +206,10 @@ void write_bar(ui::Window dlg) {
   BarState* st = state_of(dlg);
   if (st == nullptr) return;
   ui::set_text(dlg, "All Sectors");
-  show_kind(dlg, st->kind);
+  show_kind(dlg, *st);
   float maximum = 0.0f;
-  show_rows(dlg, sector_page(st->kind, st->page, &maximum));
+  st->rows = sector_page(st->kind, st->page, &maximum, st->sorted);
+  show_rows(dlg, st->rows);
   place_page_bar(dlg, *st);
   bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, maximum);
 }
@@ -194,14 +218,18 @@ int read_bar(ui::Window dlg, int id, ui::Notify code) {
   BarState* st = state_of(dlg);
   if (st == nullptr) return 0;
   if (const int r = row_of(id); r >= 0) {
-    if (code != ui::Notify::Clicked) return 1;
-    init_BarSect(dlg, static_cast<int>(st->kind), kBarsPerPage * st->page + r);
+    if (code != ui::Notify::Clicked || st->rows[r].item < 0) return 1;
+    init_BarSect(dlg, static_cast<int>(st->kind), st->rows[r].item);
     // The shares' figures may have been edited meanwhile.
     sector_averages();
     write_bar(dlg);
     return 1;
   }
   if (kind_clicked(dlg, id)) return 1;
+  if (sort_clicked(dlg, *st, id)) {
+    write_bar(dlg);
+    return 1;
+  }
   switch (id) {
     case bargraph::kOk:
       close_chart(dlg);
@@ -219,6 +247,7 @@ ui::LParam BARPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
       BarState& st = states()[dlg];
       st.kind = kind_of(ui::low_word(static_cast<std::uintptr_t>(lp)));
       st.last_page = kSectorPages - 1;
+      st.sorted = g_sort_bars;
       prepare_chart(dlg);
       compute_pe_yield();
       report_bad_sectors(sector_averages());
@@ -255,9 +284,10 @@ void write_barsect(ui::Window dlg) {
   BarState* st = state_of(dlg);
   if (st == nullptr) return;
   ui::set_text(dlg, sector_name(st->sector));
-  show_kind(dlg, st->kind);
+  show_kind(dlg, *st);
   float maximum = 0.0f;
-  show_rows(dlg, share_page(st->shares, st->page, &maximum));
+  st->rows = share_page(st->shares, st->page, &maximum, st->sorted);
+  show_rows(dlg, st->rows);
   place_page_bar(dlg, *st);
   bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, maximum);
 }
@@ -266,10 +296,8 @@ int read_barsect(ui::Window dlg, int id, ui::Notify code) {
   BarState* st = state_of(dlg);
   if (st == nullptr) return 0;
   if (const int r = row_of(id); r >= 0) {
-    if (code != ui::Notify::Clicked) return 1;
-    const int p = kBarsPerPage * st->page + r;
-    if (p >= static_cast<int>(st->shares.share_slots.size())) return 1;
-    st->clicked = st->shares.share_slots[p];
+    if (code != ui::Notify::Clicked || st->rows[r].item < 0) return 1;
+    st->clicked = st->rows[r].item;
     chart_popup(dlg, "sectch");
     return 1;
   }
@@ -285,6 +313,10 @@ int read_barsect(ui::Window dlg, int id, ui::Notify code) {
     return 1;
   }
   if (kind_clicked(dlg, id)) return 1;
+  if (sort_clicked(dlg, *st, id)) {
+    write_barsect(dlg);
+    return 1;
+  }
   switch (id) {
     case bargraph::kOk:
       close_chart(dlg);
@@ -302,6 +334,7 @@ ui::LParam BARSECTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp
       BarState& st = states()[dlg];
       st.kind = kind_of(ui::low_word(static_cast<std::uintptr_t>(lp)));
       st.sector = static_cast<int>(ui::high_word(static_cast<std::uintptr_t>(lp)));
+      st.sorted = g_sort_bars;
       prepare_chart(dlg);
       collect_shares(st);
       write_barsect(dlg);

@@ -44,27 +44,31 @@ ui::DialogTemplate share_groups() {
   return ui::DialogTemplate("SECTGROUP", "Define Share Groupings", 366, 186, std::move(c));
 }
 
-// The bars start at the scale strip's left edge: the dialog gives each its width in pixels.
 ui::DialogTemplate bar_graph() {
   using namespace bargraph;
-  constexpr int kTop = 6, kRowH = 9, kLabelW = 96, kBarX = 106, kStripW = 180;
+  // The bars start at the scale strip's left edge: the dialog gives each its width in pixels, and
+  // its value follows its end.
+  constexpr int kTop = 6, kRowH = 9, kLabelW = 96, kBarX = 106, kStripW = 180, kValueW = 26;
   std::vector<ControlTemplate> c;
   c.emplace_back(ControlKind::StaticText, kOrigin, "", ui::Rect{0, 0, 1, 1});
   for (int r = 0; r < kRows; ++r) {
     const int y = kTop + r * kRowH;
     c.emplace_back(ControlKind::PushButton, kLabel0 + r, "", ui::Rect{6, y, kLabelW, kRowH - 1});
     c.emplace_back(ControlKind::PushButton, kBar0 + r, "", ui::Rect{kBarX, y, 1, kRowH - 1});
+    c.emplace_back(ControlKind::StaticText, kValue0 + r, "", ui::Rect{kBarX, y, kValueW, kRowH - 1},
+                   ui::kHiddenCtl);
   }
   const int strip_y = kTop + kRows * kRowH + 1;
   c.emplace_back(ControlKind::DrawingArea, kScale, "", ui::Rect{kBarX, strip_y, kStripW, 22});
   c.emplace_back(ControlKind::VScrollBar, kPageBar, "",
-                 ui::Rect{kBarX + kStripW + 4, kTop, 10, kRows * kRowH});
+                 ui::Rect{kBarX + kStripW + kValueW, kTop, 10, kRows * kRowH});
   const int y = strip_y + 28;
-  c.emplace_back(ControlKind::RadioButton, kPE, "PE Ratio", ui::Rect{6, y + 1, 50, 12}, ui::kGroup);
-  c.emplace_back(ControlKind::RadioButton, kYield, "Yield", ui::Rect{60, y + 1, 40, 12});
-  c.emplace_back(ControlKind::DefaultButton, kOk, "OK", ui::Rect{kBarX, y, 50, 14});
-  c.emplace_back(ControlKind::PushButton, kPrint, "Print", ui::Rect{kBarX + 56, y, 50, 14}, ui::kDisabledCtl);
-  return ui::DialogTemplate("BARGRAPH", "Sector Graph", kBarX + kStripW + 20, y + 20, std::move(c));
+  c.emplace_back(ControlKind::RadioButton, kPE, "PE Ratio", ui::Rect{6, y + 1, 44, 12}, ui::kGroup);
+  c.emplace_back(ControlKind::RadioButton, kYield, "Yield", ui::Rect{52, y + 1, 30, 12});
+  c.emplace_back(ControlKind::CheckBox, kSort, "Sort", ui::Rect{86, y + 1, 32, 12});
+  c.emplace_back(ControlKind::DefaultButton, kOk, "OK", ui::Rect{kBarX + 40, y, 50, 14});
+  c.emplace_back(ControlKind::PushButton, kPrint, "Print", ui::Rect{kBarX + 96, y, 50, 14}, ui::kDisabledCtl);
+  return ui::DialogTemplate("BARGRAPH", "Sector Graph", kBarX + kStripW + kValueW + 16, y + 20, std::move(c));
 }
 
 }  // namespace

@@ -16,10 +16,11 @@ namespace bargraph {
 constexpr int kRows = 30;
 constexpr int kBar0 = 113;    // bar of row r: kBar0 + r
 constexpr int kLabel0 = 300;  // label of row r
+constexpr int kValue0 = 340;  // the value at the end of row r's bar
 constexpr int kOrigin = 501;  // where getsize and putsize measure from
 constexpr int kScale = 1141;  // the scale strip
 constexpr int kPageBar = 1153;
-constexpr int kYield = 109, kPE = 110, kOk = 107, kPrint = 108;
+constexpr int kYield = 109, kPE = 110, kSort = 111, kOk = 107, kPrint = 108;
 }  // namespace bargraph
 
 // Registers the three templates with the window layer.

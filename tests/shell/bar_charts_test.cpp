@@ -64,6 +64,14 @@ TEST_F(BarChartTest, SectorChartByPeRatioAndYield) {
     EXPECT_FALSE(shown(dlg, bargraph::kLabel0 + 2)) << "a sector without a name";
     EXPECT_EQ(bar(dlg, 0), std::make_pair(0, 280));
     EXPECT_EQ(bar(dlg, 1), std::make_pair(0, 112));  // trunc(4 x 280 / 10)
+    // Each value at its bar's end.
+    EXPECT_EQ(au::text(dlg, bargraph::kValue0), "10.0");
+    EXPECT_EQ(au::text(dlg, bargraph::kValue0 + 1), "4.0");
+    ui::Rect value, scale;
+    getsize(dlg, bargraph::kValue0 + 1, value);
+    getsize(dlg, bargraph::kScale, scale);
+    EXPECT_EQ(value.x, scale.x + 112 + 3);
+    EXPECT_FALSE(shown(dlg, bargraph::kValue0 + 2)) << "an empty sector shows no value";
     EXPECT_FALSE(ui::is_enabled(ui::item(dlg, bargraph::kPrint)));
     // The bars are coloured, apart from the grey labels.
     const QImage shot = ui::frame_of(dlg)->grab().toImage();
@@ -113,6 +121,39 @@ TEST_F(BarChartTest, TheSecondSectorPageAndTheYieldCommand) {
   });
   ASSERT_TRUE(au::menu_command(main_, 401));
   EXPECT_EQ(au::pending_dialog_actions(), 0);
+}
+
+TEST_F(BarChartTest, SortOrdersTheBarsByValueAndTheClicksFollow) {
+  std::snprintf(sectors[0], kSectorNameSize, "Banks");
+  std::snprintf(sectors[1], kSectorNameSize, "Oils");
+  std::snprintf(sectors[2], kSectorNameSize, "Drinks");
+  // PE averages: Banks 10, Oils 25, Drinks 16.25 (CHARLIE 12.5, DELTA 20).
+  shares(
+      {{"ALPHA", 0, 10, 0}, {"BRAVO", 1, 4, 0}, {"CHARLIE", 2, 8, 0}, {"DELTA", 2, 5, 0}, {"ECHO", 1, 4, 0}});
+  std::vector<std::string> order;
+  au::on_dialog("BARGRAPH", [&](ui::Window dlg) {
+    EXPECT_FALSE(ui::is_checked(ui::item(dlg, bargraph::kSort)));
+    EXPECT_EQ(au::text(dlg, bargraph::kLabel0), "Banks");
+    au::click(dlg, bargraph::kSort);
+    for (int r = 0; r < 3; ++r) order.push_back(au::text(dlg, bargraph::kLabel0 + r));
+    EXPECT_EQ(bar(dlg, 0).second, 280);
+    au::on_dialog("BARGRAPH", [&](ui::Window chart) {
+      EXPECT_EQ(ui::get_text(chart), "Drinks") << "the bar clicked, not sector 0";
+      EXPECT_TRUE(ui::is_checked(ui::item(chart, bargraph::kSort))) << "the choice carries over";
+      EXPECT_EQ(au::text(chart, bargraph::kLabel0), "DELTA");
+      au::click(chart, bargraph::kSort);
+      EXPECT_EQ(au::text(chart, bargraph::kLabel0), "CHARLIE") << "the display order again";
+      EXPECT_EQ(au::text(chart, bargraph::kLabel0 + 1), "DELTA");
+      au::click(chart, bargraph::kOk);
+    });
+    au::click(dlg, bargraph::kBar0 + 1);
+    au::click(dlg, bargraph::kSort);
+    EXPECT_EQ(au::text(dlg, bargraph::kLabel0), "Banks");
+    au::click(dlg, bargraph::kOk);
+  });
+  ASSERT_TRUE(au::menu_command(main_, 400));
+  EXPECT_EQ(au::pending_dialog_actions(), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"Oils", "Drinks", "Banks"}));
 }
 
 TEST_F(BarChartTest, ABadSectorIsReportedOncePerOpening) {
