@@ -18,7 +18,7 @@ namespace {
 // Earnings and dividends (pence) of the twelve sample shares: Banks ALPHA..DELTA, Oils
 // ECHO..HOTEL, Stores INDIA..LIMA.
 constexpr float kEps[kSampleShares] = {11, 6, 8, 0, 10, 10, 10, 10, 5, 5, 5, 5};
-constexpr float kDividend[kSampleShares] = {6, 6, 4, 4, 5, 5, 5, 5, 2, 2, 2, 2};
+constexpr float kDividend[kSampleShares] = {6, 6, 4, 4, 5, 4, 3, 6, 2, 2, 2, 2};
 
 class SectorRun : public ShrmgrRun {
  protected:
@@ -118,7 +118,7 @@ TEST_F(SectorRun, SectorsByPeRatioOpenABanksChartAndAShare) {
   EXPECT_EQ(run({}, script), 0) << err_;
 }
 
-// From the toolbar's PE + Yield pop-up; Oils by yield: 100 x (5 x 1.25) / 100 = 6.25 each.
+// From the toolbar's PE + Yield pop-up; Oils by yield: 100 x (dividend x 1.25) / 100, ECHO 6.25.
 TEST_F(SectorRun, SectorsByYieldFromTheToolbarOpenTheOilsChart) {
   const std::string script =
       "dialog BARGRAPH\n"
@@ -126,7 +126,7 @@ TEST_F(SectorRun, SectorsByYieldFromTheToolbarOpenTheOilsChart) {
       "  dialog BARGRAPH\n"
       "    expect-caption Oils\n"
       "    expect-checked 109 1\n"
-      "    expect 300 ECHO\n    expect 303 HOTEL\n"
+      "    expect 300 ECHO\n    expect 303 HOTEL\n    expect 340 6.2\n    expect 343 7.5\n"
       "    capture " +
       shots() +
       "/sector-shares-yield.png\n"
