@@ -182,6 +182,49 @@ bool kind_clicked(ui::Window dlg, int id) {
   return true;
 }
 
+// The controls both charts have: the kinds, Sort, OK and Print. 0 for any other.
+int common_command(ui::Window dlg, BarState& st, int id, void (*write)(ui::Window)) {
+  if (kind_clicked(dlg, id)) return 1;
+  if (sort_clicked(dlg, st, id)) {
+    write(dlg);
+    return 1;
+  }
+  switch (id) {
+    case bargraph::kOk:
+      close_chart(dlg);
+      return 1;
+    case bargraph::kPrint:
+      return 1;  // printing joins with its module; the button stays greyed
+    default:
+      return 0;
+  }
+}
+
+// The messages after InitDialog, alike for both charts: commands go to read, the page bar and
+// the kind switch redraw with write (kind_changed first recollects what depends on the kind).
+ui::LParam chart_message(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp, void (*write)(ui::Window),
+                         int (*read)(ui::Window, int, ui::Notify), void (*kind_changed)(BarState&)) {
+  BarState* st = state_of(dlg);
+  switch (msg) {
+    case ui::Msg::Command:
+      return read(dlg, ui::command_id(wp), ui::command_code(wp));
+    case ui::Msg::VScroll:
+      if (st && page_scrolled(dlg, *st, wp, lp)) write(dlg);
+      return 1;
+    case ui::Msg::Close:
+      close_chart(dlg);
+      return 1;
+    default:
+      if (msg != kBarKindMessage) return 0;
+      if (st) {
+        st->kind = kind_of(static_cast<unsigned>(wp));
+        if (kind_changed) kind_changed(*st);
+        write(dlg);
+      }
+      return 1;
+  }
+}
+
 }  // namespace
 
 void bar_axis(ui::Window strip, float minimum, float maximum) {
@@ -225,20 +268,7 @@ int read_bar(ui::Window dlg, int id, ui::Notify code) {
     write_bar(dlg);
     return 1;
   }
-  if (kind_clicked(dlg, id)) return 1;
-  if (sort_clicked(dlg, *st, id)) {
-    write_bar(dlg);
-    return 1;
-  }
-  switch (id) {
-    case bargraph::kOk:
-      close_chart(dlg);
-      return 1;
-    case bargraph::kPrint:
-      return 1;  // printing joins with its module; the button stays greyed
-    default:
-      return 0;
-  }
+  return common_command(dlg, *st, id, write_bar);
 }
 
 ui::LParam BARPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
@@ -254,23 +284,8 @@ ui::LParam BARPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
       write_bar(dlg);
       return 1;
     }
-    case ui::Msg::Command:
-      return read_bar(dlg, ui::command_id(wp), ui::command_code(wp));
-    case ui::Msg::VScroll:
-      if (BarState* st = state_of(dlg); st && page_scrolled(dlg, *st, wp, lp)) write_bar(dlg);
-      return 1;
-    case ui::Msg::Close:
-      close_chart(dlg);
-      return 1;
     default:
-      if (msg == kBarKindMessage) {
-        if (BarState* st = state_of(dlg)) {
-          st->kind = kind_of(static_cast<unsigned>(wp));
-          write_bar(dlg);
-        }
-        return 1;
-      }
-      return 0;
+      return chart_message(dlg, msg, wp, lp, write_bar, read_bar, nullptr);
   }
 }
 
@@ -312,20 +327,7 @@ int read_barsect(ui::Window dlg, int id, ui::Notify code) {
     if (shell_hooks.init_graph && st->clicked >= 0) shell_hooks.init_graph(dlg, id, st->clicked);
     return 1;
   }
-  if (kind_clicked(dlg, id)) return 1;
-  if (sort_clicked(dlg, *st, id)) {
-    write_barsect(dlg);
-    return 1;
-  }
-  switch (id) {
-    case bargraph::kOk:
-      close_chart(dlg);
-      return 1;
-    case bargraph::kPrint:
-      return 1;
-    default:
-      return 0;
-  }
+  return common_command(dlg, *st, id, write_barsect);
 }
 
 ui::LParam BARSECTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
@@ -340,24 +342,8 @@ ui::LParam BARSECTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp
       write_barsect(dlg);
       return 1;
     }
-    case ui::Msg::Command:
-      return read_barsect(dlg, ui::command_id(wp), ui::command_code(wp));
-    case ui::Msg::VScroll:
-      if (BarState* st = state_of(dlg); st && page_scrolled(dlg, *st, wp, lp)) write_barsect(dlg);
-      return 1;
-    case ui::Msg::Close:
-      close_chart(dlg);
-      return 1;
     default:
-      if (msg == kBarKindMessage) {
-        if (BarState* st = state_of(dlg)) {
-          st->kind = kind_of(static_cast<unsigned>(wp));
-          collect_shares(*st);
-          write_barsect(dlg);
-        }
-        return 1;
-      }
-      return 0;
+      return chart_message(dlg, msg, wp, lp, write_barsect, read_barsect, collect_shares);
   }
 }
 
