@@ -141,7 +141,9 @@ void read_fast_links(int k) {
     int relative = ((hamming_data(b[3]) >> 3) & 1) | (((hamming_data(b[5]) >> 2) & 3) << 1);
     int m = magazine ^ relative;
     if (m == 0) m = 8;
-    g.capture_links[gi] = static_cast<int16_t>(m * 100 + tens * 10 + units);
+    // A page with a hexadecimal digit (xFF: "no page") is no link; as a number it would read
+    // as a real page of another magazine (1FF as 265).
+    g.capture_links[gi] = tens > 9 || units > 9 ? 0 : static_cast<int16_t>(m * 100 + tens * 10 + units);
   }
   link().LinkReadRow(k + 4, 20, row24);
 }

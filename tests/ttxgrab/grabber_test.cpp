@@ -278,7 +278,8 @@ TEST_F(GrabberTest, LinksPacketDecodesPagesAndRelativeMagazine) {
       {"page 1xx, relative 0: own magazine", 150, 9, 8, 0, 189, 199},
       {"page 1xx, relative 3: magazine 2", 150, 0, 0, 3, 200, 210},
       {"page 2xx, relative 2: magazine 8", 250, 5, 5, 2, 855, 865},
-      {"hex digits stay as they are", 300, 15, 15, 0, 465, 315},
+      {"a hexadecimal page is no link", 300, 15, 15, 0, 0, 0},
+      {"hexadecimal units alone", 300, 15, 8, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
