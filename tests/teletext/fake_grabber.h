@@ -31,6 +31,10 @@ struct FakeGrabber {
   std::deque<std::string> headers;  // texts READHEADER writes (38 bytes each); empty = answers 0
   uint8_t page[1000] = {};
   uint16_t check_word = 0;
+  std::deque<int> ready;  // answers of PAGEREADY in turn; 0 once they run out
+  int subcode = 1;
+  int16_t links[4] = {};
+  int link_reads = 0;
 
   static FakeGrabber& get() {
     static FakeGrabber g;
@@ -53,8 +57,12 @@ struct FakeGrabber {
     get().requests.push_back({h, c, p, s, prio});
   }
   static int page_ready(TtxHandle) {
-    ++get().page_ready_calls;
-    return 0;
+    FakeGrabber& g = get();
+    ++g.page_ready_calls;
+    if (g.ready.empty()) return 0;
+    const int r = g.ready.front();
+    g.ready.pop_front();
+    return r;
   }
   static int read_header(TtxHandle, uint8_t* buf) {
     FakeGrabber& g = get();
@@ -69,9 +77,12 @@ struct FakeGrabber {
     std::memcpy(buf, get().page, 1000);
     return get().check_word;
   }
-  static int read_subcode(TtxHandle) { return 1; }
+  static int read_subcode(TtxHandle) { return get().subcode; }
   static uint16_t read_tx_crc(TtxHandle) { return get().check_word; }
-  static void read_fast_links(TtxHandle, int16_t links[4]) { std::memset(links, 0, 8); }
+  static void read_fast_links(TtxHandle, int16_t links[4]) {
+    ++get().link_reads;
+    std::memcpy(links, get().links, 8);
+  }
   static void close(TtxHandle h) { get().closed.push_back(h); }
 
   static GrabberApi api() {
