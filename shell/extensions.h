@@ -34,7 +34,7 @@ struct ShellHooks {
   // Start-up, once the store is loaded: make the teletext font and give it to the text window.
   // Answer false when the font cannot be made ("datafile problem" is then shown).
   bool (*init_fonts)(ui::Window main) = nullptr;
-  // Paint while the teletext view is held (bHold): release the hold.
+  // A repaint of the whole main window while the teletext view is held (bHold): release the hold.
   void (*do_hold)(ui::Window main) = nullptr;
   // A left double-click in the main window (x, y in client pixels).
   void (*double_click)(ui::Window main, int x, int y) = nullptr;

@@ -264,7 +264,9 @@ ui::LParam MAINWNDPROC(ui::Window w, ui::Msg msg, ui::WParam wp, ui::LParam lp) 
       if (shell_hooks.double_click) shell_hooks.double_click(w, ui::x_of(lp), ui::y_of(lp));
       return 0;
     case ui::Msg::Paint:
-      if (bHold && shell_hooks.do_hold) shell_hooks.do_hold(w);
+      // A repaint of the whole window releases the teletext view's hold; Qt's repaints of the
+      // part under a child that changed (a caption, the status line) do not.
+      if (wp == 1 && bHold && shell_hooks.do_hold) shell_hooks.do_hold(w);
       return ui::default_window_proc(w, msg, wp, lp);
     case ui::Msg::SetFocus:
       if (ui::is_window(hwndTextWin)) ui::set_focus(hwndTextWin);

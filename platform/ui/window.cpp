@@ -111,7 +111,9 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
   fit_surface(*r);
   if (r->proc) {
     r->painting = true;
-    send_message(handle_, Msg::Paint);
+    const WParam whole = r->whole_repaint ? 1 : 0;
+    r->whole_repaint = false;
+    send_message(handle_, Msg::Paint, whole);
     r = rec(handle_);
     if (!r) return;
     r->painting = false;
@@ -123,6 +125,7 @@ void ClientWidget::paintEvent(QPaintEvent* e) {
 void ClientWidget::resizeEvent(QResizeEvent*) {
   WindowRec* r = rec(handle_);
   if (!r) return;
+  r->whole_repaint = true;
   fit_surface(*r);
   send_message(handle_, Msg::Size, 0, make_lparam(width(), height()));
 }
@@ -379,6 +382,7 @@ Window focus_window() {
 bool invalidate(Window w) {
   WindowRec* x = rec(w);
   if (!x || !x->client) return false;
+  x->whole_repaint = true;
   x->client->update();
   return true;
 }

@@ -31,7 +31,9 @@ enum class Msg : std::uint32_t {
   Size = 5,      // lparam = make_lparam(client width, client height)
   SetFocus = 7,  // the window received the keyboard focus
   KillFocus = 8,
-  Paint = 15,          // draw with get_dc(window); the surface is shown after the procedure returns
+  Paint = 15,          // draw with get_dc(window); the surface is shown after the procedure returns.
+                       // wparam 1: the whole window is repainted (shown, resized, invalidate());
+                       // 0: a part is, under a child that changed, or for a capture
   Close = 16,          // close request (title bar, Escape in a dialog); default: destroy / end dialog 2
   Char = 0x102,        // wparam = character code (Ctrl+A = 1), lparam = key flags
   InitDialog = 0x110,  // lparam = the dialog parameter of dialog_box; answer 1 to keep the focus choice

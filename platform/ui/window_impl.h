@@ -35,6 +35,9 @@ struct WindowRec {
   std::unique_ptr<Surface> own_surface;
   Surface* surface = nullptr;
   bool painting = false;  // inside the Paint message: drawing needs no further repaint
+  // The whole client area is due for a repaint (shown, resized or invalidated) rather than the
+  // part of it under a child that changed.
+  bool whole_repaint = true;
   std::intptr_t user_data = 0;
   // Dialogs.
   std::string dialog_name;

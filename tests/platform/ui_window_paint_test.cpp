@@ -101,3 +101,38 @@ TEST(UiWindowPaint, DrawingAreasReportTheMouseToTheirProcedureOrTheirDialog) {
 }
 
 }  // namespace
+
+// Paint tells a repaint of the whole window (shown, resized, invalidated) from one of a part
+// that Qt repaints under a child that changed, or for a capture: the teletext view's hold
+// ends only at the first.
+TEST(UiWindowPaint, PaintSaysWhetherTheWholeWindowIsRepainted) {
+  std::vector<ui::WParam> paints;
+  const Window w = ui::create_window(
+      [&](Window w, Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+        if (m == Msg::Paint) paints.push_back(wp);
+        return ui::default_window_proc(w, m, wp, lp);
+      },
+      "Paint", {0, 0, 200, 100});
+  const Window button = ui::create_control(w, ui::ControlKind::PushButton, 24, "Hold", {10, 10, 80, 24});
+  ui::show_window(w, true);
+  ui::process_pending();
+  ASSERT_FALSE(paints.empty());
+  EXPECT_EQ(paints.front(), 1u);  // shown
+  paints.clear();
+  ui::set_text(button, "No Hold");
+  ui::process_pending();
+  for (ui::WParam wp : paints) EXPECT_EQ(wp, 0u);
+  paints.clear();
+  ui::frame_of(w)->grab();
+  for (ui::WParam wp : paints) EXPECT_EQ(wp, 0u);
+  paints.clear();
+  ui::invalidate(w);
+  ui::process_pending();
+  EXPECT_EQ(paints, std::vector<ui::WParam>{1u});
+  paints.clear();
+  ui::move_window(w, {0, 0, 240, 120});
+  ui::process_pending();
+  ASSERT_FALSE(paints.empty());
+  EXPECT_EQ(paints.front(), 1u);
+  ui::destroy_window(w);
+}
