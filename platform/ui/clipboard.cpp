@@ -50,14 +50,27 @@ unsigned register_clipboard_format(const std::string& name) {
 }
 
 bool set_clipboard_data(unsigned format, const std::vector<unsigned char>& bytes) {
+  return set_clipboard("", {ClipboardData{format, bytes}});
+}
+
+bool set_clipboard(const std::string& text, const std::vector<ClipboardData>& data, const QImage& image) {
   QClipboard* c = board();
-  const QString mime = mime_of(format);
-  if (!c || mime.isEmpty()) return false;
-  auto* data = new QMimeData;
-  data->setData(mime,
-                QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
-  c->setMimeData(data);
+  if (!c) return false;
+  for (const ClipboardData& d : data)
+    if (mime_of(d.format).isEmpty()) return false;
+  auto* all = new QMimeData;
+  if (!text.empty()) all->setText(QString::fromStdString(text));
+  for (const ClipboardData& d : data)
+    all->setData(mime_of(d.format), QByteArray(reinterpret_cast<const char*>(d.bytes.data()),
+                                               static_cast<qsizetype>(d.bytes.size())));
+  if (!image.isNull()) all->setImageData(image);
+  c->setMimeData(all);
   return true;
+}
+
+QImage clipboard_image() {
+  QClipboard* c = board();
+  return c ? c->image() : QImage();
 }
 
 bool clipboard_has(unsigned format) {

@@ -318,6 +318,26 @@ TEST_F(UiAutomation, ClipboardKeepsTextAndRegisteredFormats) {
   EXPECT_FALSE(ui::set_clipboard_data(12345, bytes));
 }
 
+TEST_F(UiAutomation, OneCopyPlacesEveryFormatAtOnce) {
+  const unsigned page = ui::register_clipboard_format("TeletextPage");
+  const std::vector<unsigned char> bytes = {'1', '9', '5', '\\', 0};
+  QImage picture(4, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(ui::set_clipboard("195\u00BD", {{page, bytes}}, picture));
+  EXPECT_EQ(ui::clipboard_text(), "195\u00BD");
+  EXPECT_EQ(ui::clipboard_data(page), bytes);
+  const QImage got = ui::clipboard_image();
+  ASSERT_EQ(got.size(), QSize(4, 3));
+  EXPECT_EQ(QColor(got.pixel(2, 1)), QColor(Qt::red));
+  // An unknown format changes nothing; a copy without text or picture leaves them out.
+  EXPECT_FALSE(ui::set_clipboard("other", {{page, bytes}, {12345, bytes}}));
+  EXPECT_EQ(ui::clipboard_text(), "195\u00BD");
+  ASSERT_TRUE(ui::set_clipboard("", {{page, {'x'}}}));
+  EXPECT_FALSE(ui::clipboard_has_text());
+  EXPECT_TRUE(ui::clipboard_image().isNull());
+  EXPECT_EQ(ui::clipboard_data(page), std::vector<unsigned char>{'x'});
+}
+
 TEST_F(UiAutomation, CaptureWritesAPngOfTheWindow) {
   QTemporaryDir dir;
   const Window w = ui::create_window(
