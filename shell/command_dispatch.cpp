@@ -256,7 +256,12 @@ bool button_clicked(ui::Window main, int k) {
     }
     return j != 11;  // the Teletext Window button's identifier is also a menu command's: stop here
   }
-  // 14..24: the teletext controls, handled by their module's own commands.
+  // 14..24: the teletext controls, known by their handles: the page-number box shares the
+  // identifier of "Get Page", and the review bar that of "Browse".
+  if (k >= 14 && k <= 24) {
+    if (shell_hooks.teletext_button) shell_hooks.teletext_button(main, k);
+    return false;
+  }
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/results_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
+#include "shell/teletext_controls.h"
 #include "shell/toolbar.h"
 #include "teletext/front_end.h"
 
@@ -25,6 +26,7 @@ void install_shell_extensions() {
   install_share_lists();
   install_portfolio();
   install_history_edits();
+  install_teletext_window();
   install_analysis();
   install_sector_dialogs();
   install_bar_charts();

@@ -38,15 +38,19 @@ struct ShellHooks {
   void (*do_hold)(ui::Window main) = nullptr;
   // A left double-click in the main window (x, y in client pixels).
   void (*double_click)(ui::Window main, int x, int y) = nullptr;
+  // A click on one of the teletext controls hwndButton[14..24] (k its index).
+  void (*teletext_button)(ui::Window main, int k) = nullptr;
+  // A vertical scroll bar of the main window moved (the teletext review bar): the platform's
+  // scroll code and thumb position.
+  void (*review_scroll)(ui::Window main, ui::Window bar, int code, int pos) = nullptr;
   // The chart window of a kind (1001..1005) for a share slot, opened from a dialog. Until it is
   // set, the dialogs' chart choices are greyed.
   void (*init_graph)(ui::Window owner, int kind, int slot) = nullptr;
 };
 inline ShellHooks shell_hooks;
 
-// A menu command's operation. The teletext controls (hwndButton[14..24]) are dispatched by
-// their control identifiers too, so their module registers those numbers here as well. Registering enables
-// its menu item; the dispatch runs it after the main window's own preparation for that command.
+// A menu command's operation. Registering enables its menu item; the dispatch runs it after the
+// main window's own preparation for that command.
 using CommandHandler = std::function<void(ui::Window main)>;
 void register_command(int id, CommandHandler handler);
 // True when the command has an operation (its menu item is enabled).

@@ -268,6 +268,11 @@ ui::LParam MAINWNDPROC(ui::Window w, ui::Msg msg, ui::WParam wp, ui::LParam lp) 
       // part under a child that changed (a caption, the status line) do not.
       if (wp == 1 && bHold && shell_hooks.do_hold) shell_hooks.do_hold(w);
       return ui::default_window_proc(w, msg, wp, lp);
+    case ui::Msg::VScroll:
+      if (shell_hooks.review_scroll)
+        shell_hooks.review_scroll(w, static_cast<ui::Window>(lp), static_cast<int>(ui::low_word(wp)),
+                                  static_cast<int>(static_cast<int16_t>(ui::high_word(wp))));
+      return 0;
     case ui::Msg::SetFocus:
       if (ui::is_window(hwndTextWin)) ui::set_focus(hwndTextWin);
       return 0;
