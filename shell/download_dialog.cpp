@@ -110,7 +110,9 @@ ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
 }
 
 void adapter_yield(void*) {
-  if (adapter_waiting) return;
+  // Only under the download dialog: the main window is then disabled, so no menu command can
+  // start inside the library's call.
+  if (adapter_waiting || !download_running()) return;
   adapter_waiting = true;
   ui::process_pending_and_timers();
   adapter_waiting = false;

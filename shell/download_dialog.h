@@ -16,9 +16,9 @@ ui::LParam TELEPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 // the download go on without it. The share list module installs it as its mode-202 procedure.
 ui::LParam download_list_view_proc(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);
 
-// The adapter library's yield hook: while the library waits for the adapter inside a call, the
-// windows repaint, timers tick and Cancel or Escape is taken (the download carries it out when
-// the call has returned); no download step runs meanwhile.
+// The adapter library's yield hook: while the library waits for the adapter inside a call made
+// by a running download, the windows repaint, timers tick and Cancel or Escape is taken (the
+// download carries it out when the call has returned); no download step runs meanwhile.
 void adapter_yield(void* unused);
 
 // Registers the dialog templates, fills the loop's window hooks, the main window's download

@@ -40,6 +40,7 @@ extern "C" {
 TtxHandle OPENTTXGRABBER(void) {
   Entry e;
   if (g_ttx.stopped) return 0;
+  if (g_ttx.yielding && !g_ttx.config_read) return 0;  // a probe would break the reply in progress
   // A line that failed is probed afresh: the adapter may be back.
   if (!g_ttx.config_read || (g_ttx.link == &g_ttx.serial && g_ttx.serial.lost())) read_configuration();
   if (!g_ttx.config_loaded || g_ttx.probe_result != 0) return 0;

@@ -79,8 +79,8 @@ int ttxgrab_link_lost(void);
  * takes about a second at 9600 baud) and between the rows of a bus page read, the hook is
  * called at least every 20 ms, so that a window can repaint and see its keys. While the hook
  * runs, the exports that would use the adapter answer 0 or do nothing (PAGEREADY, READHEADER,
- * READNVR, STOPDLL, RESTARTDLL, and the scheduling of new requests); the others work. NULL
- * removes the hook. */
+ * READNVR, STOPDLL, RESTARTDLL, an OPENTTXGRABBER that would probe, and the scheduling of new
+ * requests); the others work. NULL removes the hook. */
 typedef void (*TtxYieldHook)(void* context);
 void ttxgrab_set_yield_hook(TtxYieldHook hook, void* context);
 
