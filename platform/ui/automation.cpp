@@ -4,10 +4,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
 #include <cstdio>
 #include <deque>
 #include <utility>
@@ -174,6 +178,22 @@ bool click(Window dlg, int id) {
   return true;
 }
 
+bool press(Window dlg, int id) {
+  QWidget* w = widget_of(item(dlg, id));
+  if (!w || !w->isVisible()) return false;
+  QWidget* top = w->window();
+  QWindow* handle = top ? top->windowHandle() : nullptr;
+  if (!handle) return false;
+  detail::note_activity();
+  QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+  process_pending();
+  return true;
+}
+
+Window open_dialog(const std::string& name) {
+  return detail::running_dialog_named(name);
+}
+
 bool double_click(Window dlg, int id) {
   Window c = 0;
   auto* l = widget_as<QListWidget>(dlg, id, &c);
@@ -330,6 +350,13 @@ bool menu_command(Window w, int id) {
 
 void wait_idle() {
   process_pending();
+}
+
+bool capture_screen_png(const std::string& path) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return false;
+  process_pending();
+  return screen->grabWindow(0).save(QString::fromStdString(path), "PNG");
 }
 
 bool capture_png(Window w, const std::string& path) {

@@ -61,6 +61,12 @@ std::string text(Window dlg, int id);
 enum class Mouse { Down, Move, Up };
 bool mouse(Window dlg, int id, Mouse action, int x, int y, std::uint32_t flags = 0);
 bool close(Window dlg);  // the close request (as the title bar's close box)
+// A left click at the middle of control id of dlg as the user's mouse gives it, through the window
+// system: it reaches the control only when no modal window blocks dlg. The dialog procedure has
+// handled it when this returns. False when the control is missing or not shown.
+bool press(Window dlg, int id);
+// The running dialog of this template name (the innermost when several are), or 0.
+Window open_dialog(const std::string& name);
 
 // --- keys
 // A character typed with key flags (kCtrl, kShift): the character hook sees it first, then, unless it
@@ -84,6 +90,8 @@ const std::vector<Cursor>& cursors();
 bool menu_command(Window w, int id);
 // Delivers everything waiting (Qt events and queued messages) until nothing is left.
 void wait_idle();
+// Saves what the screen shows (every window, with the window manager's frames) as PNG.
+bool capture_screen_png(const std::string& path);
 // Saves the window (frame, with its children) as PNG.
 bool capture_png(Window w, const std::string& path);
 // Clears every queue, record and policy (tests call it in their fixtures).

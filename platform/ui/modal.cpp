@@ -15,6 +15,7 @@ namespace detail {
 namespace {
 
 struct Block {
+  Window owner = 0;
   QPointer<QWidget> owner_top;  // the top-level window that takes no input meanwhile
   QPointer<QWidget> modal;      // the modal window, brought forward by a click on the owner
   Window dialog = 0;
@@ -29,7 +30,7 @@ QWidget* top_of(Window owner) {
 }  // namespace
 
 ModalScope::ModalScope(Window owner, QWidget* modal, Window dialog) {
-  g_blocks.push_back({top_of(owner), modal, dialog});
+  g_blocks.push_back({owner, top_of(owner), modal, dialog});
 }
 
 ModalScope::~ModalScope() {
@@ -45,6 +46,18 @@ bool input_blocked_widget(QWidget* w, QWidget** modal) {
       return true;
     }
   return false;
+}
+
+Window running_dialog_named(const std::string& name) {
+  for (auto it = g_blocks.rbegin(); it != g_blocks.rend(); ++it)
+    if (it->dialog && is_window(it->dialog) && dialog_name(it->dialog) == name) return it->dialog;
+  return 0;
+}
+
+Window dialog_owner(Window dlg) {
+  for (auto it = g_blocks.rbegin(); it != g_blocks.rend(); ++it)
+    if (it->dialog == dlg) return it->owner;
+  return 0;
 }
 
 }  // namespace detail

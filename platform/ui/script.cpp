@@ -1,6 +1,7 @@
 // Automation scripts: parsing the lines into steps and running them through the automation seam.
 #include "platform/ui/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -56,10 +57,11 @@ std::map<std::string, LineHandler>& extensions() {
 }
 
 const char* const kOwnWords[] = {
-    "dialog",      "end",     "answer",    "policy",         "file",         "file-cancel", "popup",
-    "menu",        "command", "wait-idle", "wait",           "capture",      "expect-box",  "expect-boxes",
-    "key",         "escape",  "quit",      "click",          "double-click", "type",        "select",
-    "select-text", "scroll",  "expect",    "expect-checked", "close",        "mouse"};
+    "dialog",         "end",    "answer",         "policy",       "file",   "file-cancel",
+    "popup",          "menu",   "command",        "wait-idle",    "wait",   "capture",
+    "capture-screen", "press",  "expect-box",     "expect-boxes", "key",    "escape",
+    "quit",           "click",  "double-click",   "type",         "select", "select-text",
+    "scroll",         "expect", "expect-checked", "close",        "mouse"};
 
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
@@ -281,9 +283,33 @@ class Parser {
       };
     } else if (cmd == "wait") {
       if (!parse_int(rest, n) || n < 0) return refuse("\"wait\" needs milliseconds");
-      s.run = [n](Window) {
-        run_for(static_cast<unsigned>(n));
+      s.run = [n](Window ctx) {
+        // In a dialog block the time passes as in the dialog's own loop: its owner hears that it
+        // is idle, so work driven from there (a download) goes on meanwhile.
+        if (is_dialog(ctx)) {
+          detail::LoopSpec spec;
+          spec.run_ms = std::max(n, 1);
+          spec.idle_owner = detail::dialog_owner(ctx);
+          spec.idle_source = IdleSource::Dialog;
+          spec.idle_dialog = ctx;
+          detail::run_loop(spec);
+        } else {
+          run_for(static_cast<unsigned>(n));
+        }
         return true;
+      };
+    } else if (cmd == "capture-screen") {
+      if (rest.empty()) return refuse("\"capture-screen\" needs a file name");
+      s.run = [rest](Window) { return automation::capture_screen_png(rest); };
+    } else if (cmd == "press") {
+      // "press NAME ID": the user's click on a control of the open dialog NAME.
+      const size_t sp = rest.find(' ');
+      const std::string name = rest.substr(0, sp);
+      if (sp == std::string::npos || name.empty() || !parse_int(rest.substr(sp + 1), n))
+        return refuse("\"press\" needs a dialog name and a control id");
+      s.run = [name, n](Window) {
+        const Window dlg = automation::open_dialog(name);
+        return dlg != 0 && automation::press(dlg, n);
       };
     } else if (cmd == "capture") {
       if (rest.empty()) return refuse("\"capture\" needs a file name");

@@ -82,6 +82,10 @@ class ModalScope {
 // True when user input for the widget must be dropped; *modal (when given) is the window to bring
 // forward instead.
 bool input_blocked_widget(QWidget* w, QWidget** modal);
+// The innermost running dialog of a template name, and the owner a running dialog was opened with
+// (0 when none).
+Window running_dialog_named(const std::string& name);
+Window dialog_owner(Window dlg);
 
 // Queues a function for the running loop (the automation's dialog actions).
 void post_task(std::function<void()> task);

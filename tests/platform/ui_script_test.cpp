@@ -214,3 +214,70 @@ TEST(UiScript, ADialogBlockWhoseDialogNeverOpensFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// "press" clicks another open dialog as the user would, and "wait" in a dialog block keeps the
+// owner hearing that the dialog is idle, so work driven from there goes on.
+TEST(UiScript, PressReachesAnotherOpenDialogAndWaitKeepsTheIdlePumpGoing) {
+  ui::automation::reset();
+  ui::automation::set_headless_answers(false);
+  for (const char* n : {"JOB", "VIEW"})
+    ui::register_dialog({n, n, 100, 40, {{ui::ControlKind::PushButton, 2, "Cancel", {4, 4, 40, 14}}}});
+  int steps_during_view = 0;
+  bool view_open = false;
+  Window job = 0, view = 0;
+  const Window main = ui::create_window(
+      [&](Window w, Msg m, ui::WParam wp, ui::LParam lp) -> ui::LParam {
+        if (m == Msg::EnterIdle && static_cast<Window>(lp) == view && view_open) ++steps_during_view;
+        if (m == Msg::Command && ui::command_id(wp) == 77)
+          ui::dialog_box("JOB", w, [&](Window dlg, Msg jm, ui::WParam jwp, ui::LParam) -> ui::LParam {
+            if (jm == Msg::InitDialog) {
+              job = dlg;
+              // The view opens from inside the job's loop, owned by the main window.
+              ui::post_message(dlg, ui::user_message(1));
+              return 1;
+            }
+            if (jm == ui::user_message(1))
+              ui::dialog_box("VIEW", w, [&](Window vd, Msg vm, ui::WParam, ui::LParam) -> ui::LParam {
+                if (vm == Msg::InitDialog) {
+                  view = vd;
+                  view_open = true;
+                }
+                return vm == Msg::InitDialog ? 1 : 0;
+              });
+            if (jm == Msg::Command && ui::command_id(jwp) == 2) {  // the job's Cancel ends both
+              view_open = false;
+              ui::end_dialog(view, 2);
+              ui::end_dialog(dlg, 2);
+            }
+            return jm == Msg::InitDialog ? 1 : 0;
+          });
+        return 0;
+      },
+      "Main", {0, 0, 200, 100});
+  ui::show_window(main, true);
+  std::string error;
+  ASSERT_TRUE(
+      ui::script::load_text("dialog VIEW\n"
+                            "  wait 200\n"
+                            "  press JOB 2\n"
+                            "end\n"
+                            "command 77\n"
+                            "quit\n",
+                            "press.script", error))
+      << error;
+  ui::script::set_quit_handler([](int) {});
+  ui::script::start(main);
+  for (int i = 0; i < 100 && !ui::script::finished(); ++i) ui::process_pending();
+  EXPECT_TRUE(ui::script::finished());
+  EXPECT_EQ(ui::script::failures(), 0);
+  EXPECT_FALSE(view_open) << "the job's Cancel was pressed while the view was open";
+  EXPECT_GT(steps_during_view, 0) << "the owner heard the view was idle while the script waited";
+  ui::script::set_quit_handler(nullptr);
+  ui::destroy_window(main);
+  ui::automation::reset();
+  (void)job;
+}
+
+}  // namespace
