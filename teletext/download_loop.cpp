@@ -118,7 +118,8 @@ void show_progress() {
 
 // A slot's page counts as done once, when the slot finishes.
 void count_finished(int s) {
-  if (slot_counted[s] || loop[s] <= 0 || !finished(s)) return;
+  // A cleared slot (nothing to collect, nothing handled) is no page.
+  if (slot_counted[s] || (loop[s] <= 0 && slot_done[s] <= 0) || !finished(s)) return;
   slot_counted[s] = true;
   ++download_counts.pages_done;
   show_progress();

@@ -498,11 +498,17 @@ TEST_F(DownloadTest, NoStepRunsWhileTheMissingPagesDialogIsOpen) {
 namespace {
 
 TEST_F(DownloadTest, EveryEndClosesItsInstancesAndReportsWhatItDid) {
+  struct Page {
+    int page, subcode;
+    const char* name;
+    const char* price;
+  };
+  const Page p221{221, 1, "BP", "  361"}, p222{222, 1, "Shell", "  729"}, p230{230, 0, "Tesco", "  255"};
   struct Case {
     const char* name;
     LoadKind kind;
     const char* sequence;
-    bool send_222;
+    std::vector<Page> aired;
     int cancel_after;  // steps before Cancel, 0: none
     const char* report;
     std::vector<std::string> progress;  // "done/requested" as the bar was told
@@ -511,35 +517,42 @@ TEST_F(DownloadTest, EveryEndClosesItsInstancesAndReportsWhatItDid) {
       {"Teletext 400",
        LoadKind::k400,
        "1,221,1\n1,222,1\n",
-       true,
+       {p221, p222},
        0,
        "Loaded 2 of 2 pages, 2 prices, 2/5 (Teletext 400)",
        {"0/2", "1/2", "2/2"}},
       {"both sections",
        LoadKind::k2000And400,
        "*2\n1,221,1\n*4\n1,222,1\n",
-       true,
+       {p221, p222},
        0,
        "Loaded 2 of 2 pages, 2 prices, 1/5 (Teletext 2000) and 2/5 (Teletext 400)",
        {"0/2", "1/2", "2/2"}},
       {"Teletext 400 of a sequence with both",
        LoadKind::k400,
        "*2\n1,221,1\n*4\n1,222,1\n",
-       true,
+       {p221, p222},
        0,
        "Loaded 1 of 1 pages, 1 prices, 2/5 (Teletext 400)",
        {"0/1", "1/1"}},
+      {"a position-file page",
+       LoadKind::k400,
+       "1,221,1\n@pos,1,230,0\n",
+       {p221, p230},
+       0,
+       "Loaded 2 of 2 pages, 2 prices, 2/5 (Teletext 400)",
+       {"0/2", "1/2", "2/2"}},
       {"a page missing, accepted",
        LoadKind::k400,
        "1,221,1\n1,222,1\n",
-       false,
+       {p221},
        0,
        "Loaded 1 of 2 pages, 1 prices, 2/5 (Teletext 400)",
        {"0/2", "1/2"}},
       {"cancelled",
        LoadKind::k400,
        "1,221,1\n1,222,1\n",
-       false,
+       {p221},
        40,
        "Download aborted after 1 of 2 pages: nothing kept, the store is as it was",
        {"0/2", "1/2"}},
@@ -547,14 +560,14 @@ TEST_F(DownloadTest, EveryEndClosesItsInstancesAndReportsWhatItDid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
+    put("pos.pag", "Tesco,6,11\n");
     std::vector<std::string> progress;
     download_ui.show_progress = [&](int done, int requested) {
       progress.push_back(std::to_string(done) + "/" + std::to_string(requested));
     };
     download_ui.run_missing = [] { return kMissingAccept; };
     if (c.cancel_after) cancel_after_steps(c.cancel_after);
-    air().send(1, 221, 1, page_with(share_row("BP", "  361")));
-    if (c.send_222) air().send(1, 222, 1, page_with(share_row("Shell", "  729")));
+    for (const Page& p : c.aired) air().send(1, p.page, p.subcode, page_with(share_row(p.name, p.price)));
     run(c.kind, c.sequence);
     EXPECT_EQ(download_report(State == 999), c.report);
     EXPECT_EQ(progress, c.progress);
