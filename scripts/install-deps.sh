@@ -12,6 +12,7 @@ packages=(
   locales
   libfinance-qif-perl
   poppler-utils
+  xvfb openbox
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

@@ -1,6 +1,8 @@
 // Automation scripts: parsing the lines into steps and running them through the automation seam.
 #include "platform/ui/script.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -310,6 +312,29 @@ class Parser {
       s.run = [name, n](Window) {
         const Window dlg = automation::open_dialog(name);
         return dlg != 0 && automation::press(dlg, n);
+      };
+    } else if (cmd == "expect-apart") {
+      // "expect-apart NAME NAME": two open dialogs whose frames do not overlap on the screen.
+      const size_t sp = rest.find(' ');
+      const std::string a = rest.substr(0, sp), b = sp == std::string::npos ? "" : rest.substr(sp + 1);
+      if (a.empty() || b.empty() || b.find(' ') != std::string::npos)
+        return refuse("\"expect-apart\" needs two dialog names");
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [a, b, line, what](Window) {
+        process_pending();
+        QWidget* fa = frame_of(automation::open_dialog(a));
+        QWidget* fb = frame_of(automation::open_dialog(b));
+        if (!fa || !fb) {
+          fail({line, what, {}}, "both dialogs must be open");
+        } else if (fa->frameGeometry().intersects(fb->frameGeometry())) {
+          const QRect ra = fa->frameGeometry(), rb = fb->frameGeometry();
+          char why[160];
+          std::snprintf(why, sizeof why, "they overlap: %d,%d %dx%d and %d,%d %dx%d", ra.x(), ra.y(),
+                        ra.width(), ra.height(), rb.x(), rb.y(), rb.width(), rb.height());
+          fail({line, what, {}}, why);
+        }
+        return true;
       };
     } else if (cmd == "capture") {
       if (rest.empty()) return refuse("\"capture\" needs a file name");
