@@ -59,11 +59,11 @@ std::map<std::string, LineHandler>& extensions() {
 }
 
 const char* const kOwnWords[] = {
-    "dialog",         "end",    "answer",         "policy",       "file",   "file-cancel",
-    "popup",          "menu",   "command",        "wait-idle",    "wait",   "capture",
-    "capture-screen", "press",  "expect-box",     "expect-boxes", "key",    "escape",
-    "quit",           "click",  "double-click",   "type",         "select", "select-text",
-    "scroll",         "expect", "expect-checked", "close",        "mouse"};
+    "dialog",         "end",    "answer",       "policy",         "file",         "file-cancel",
+    "popup",          "menu",   "command",      "wait-idle",      "wait",         "capture",
+    "capture-screen", "press",  "expect-apart", "expect-box",     "expect-boxes", "key",
+    "escape",         "quit",   "click",        "double-click",   "type",         "select",
+    "select-text",    "scroll", "expect",       "expect-checked", "close",        "mouse"};
 
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
