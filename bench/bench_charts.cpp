@@ -126,13 +126,8 @@ struct Ops {
     linetype(type);
     const ui::Colour c = current_colour();
     line(c, drawing.style, width, polyline_points(n, x.data(), y.data(), bPrinting != 0));
-    int kx = 35;
-    if (key_pos > 50 && key_pos < kPrintKeyOffset) {
-      kx = 125;
-      key_pos -= 50;
-    } else if (key_pos > kPrintKeyOffset) {
-      key_pos -= 50;
-    }
+    int kx = 0;
+    key_place(key_pos, &kx, &key_pos);
     auto& kl = bPrinting ? lines : key_lines;
     auto& kt = bPrinting ? texts : key_texts;
     kl.push_back({ui::Pen{static_cast<ui::PenStyle>(drawing.style), width, c},

@@ -35,14 +35,14 @@ void graph_draw(ChartOutput& out, ui::DC* key, ui::DC& dc, int first, int last, 
   }
 }
 
-void dokey(ui::DC& dc, int line_type, int line_width, int pos, const std::string& text) {
-  int x = 35;
-  if (pos > 50 && pos < kPrintKeyOffset) {
-    x = 125;
-    pos -= 50;
-  } else if (pos > kPrintKeyOffset) {
-    pos -= 50;
-  }
+void key_place(int pos, int* x, int* y) {
+  *x = pos > 50 && pos < kPrintKeyOffset ? 125 : 35;
+  *y = pos > 50 && pos != kPrintKeyOffset ? pos - 50 : pos;
+}
+
+void dokey(ui::DC& dc, int line_type, int line_width, int key_pos, const std::string& text) {
+  int x = 0, pos = 0;
+  key_place(key_pos, &x, &pos);
   linetype(line_type);
   linewidth(line_width);
   const int lx[2] = {x - 30, x - 10}, ly[2] = {pos, pos};

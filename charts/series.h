@@ -27,6 +27,8 @@ int graph_init(ChartOutput& out, int* x, const int32_t* tx, DayNumber start, Day
 void graph_draw(ChartOutput& out, ui::DC* key, ui::DC& dc, int first, int last, Series s, const int* x,
                 float min, float max, int line_type, int line_width, int key_pos, const std::string& text,
                 bool linear);
+// Where a key entry at position p goes: its column x (35 or 125) and its line's y.
+void key_place(int pos, int* x, int* y);
 // A key entry: a short line in the line type and width and the text in the small font. Positions
 // 50 < p < 400 go in the second column (x 125) at p - 50; printed ones (above 400) at p - 50.
 void dokey(ui::DC& dc, int line_type, int line_width, int pos, const std::string& text);

@@ -7,6 +7,7 @@
 
 #include "charts/chart_passes.h"
 #include "charts/chart_state.h"
+#include "charts/crossing_prices.h"
 #include "charts/point_figure.h"
 #include "store/dates.h"
 #include "store/prices.h"
@@ -137,17 +138,9 @@ TEST_F(ChartPasses, PointAndFigureCases) {
   EXPECT_EQ(right, 495);
 }
 
-// 15 consecutive days: 120 falling by 2 to 100, then 130, 132, 134, 136.
-std::vector<float> moving_average_prices() {
-  std::vector<float> p;
-  for (int v = 120; v >= 100; v -= 2) p.push_back(static_cast<float>(v));
-  for (int v = 130; v <= 136; v += 2) p.push_back(static_cast<float>(v));
-  return p;
-}
-
 TEST_F(ChartPasses, MovingAverageMarkersAtTheCrossing) {
   set_days(15);
-  const int s = add_share("ALPHA", moving_average_prices());
+  const int s = add_share("ALPHA", crossing_prices());
   const struct {
     const char* name;
     int j;
@@ -175,7 +168,7 @@ TEST_F(ChartPasses, MovingAverageMarkersAtTheCrossing) {
 
 TEST_F(ChartPasses, NoCrossingWhereTheShortAverageIsMissing) {
   set_days(15);
-  std::vector<float> p = moving_average_prices();
+  std::vector<float> p = crossing_prices();
   p[10] = 0;  // the day before the rise has no price: its average is 0
   const int s = add_share("ALPHA", p);
   open_chart(kMovingAverage, s);

@@ -24,17 +24,10 @@ class ChartRun : public ShrmgrRun {
   // The store with its sector and market averages, as a saved store carries them.
   void write_chart_store() {
     write_store(weekdays(kDays), swinging_price);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    ASSERT_TRUE(alloc_store());
-    InitData();
-    ASSERT_EQ(pbin(files::kLoadV5), 0);
-    bAvg = 0;
-    pavg();
-    EXPECT_EQ(pout(files::kSaveV5), 0);
-    free_store();
-    ASSERT_EQ(chdir(cwd), 0);
+    edit_saved_store([] {
+      bAvg = 0;
+      pavg();
+    });
   }
   static std::string shots() {
     const char* env = std::getenv("QUOTIX_SCREENSHOT_DIR");

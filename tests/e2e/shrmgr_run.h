@@ -171,6 +171,24 @@ class ShrmgrRun : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // Loads the folder's "SLDATA.DAT" into this process's store, runs edit on it and saves it back.
+  template <typename Edit>
+  void edit_saved_store(Edit edit) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(alloc_store());
+    InitData();
+    const bool loaded = pbin(files::kLoadV5) == 0;
+    EXPECT_TRUE(loaded);
+    if (loaded) {
+      edit();
+      EXPECT_EQ(pout(files::kSaveV5), 0);
+    }
+    free_store();
+    ASSERT_EQ(chdir(cwd), 0);
+  }
+
   // Runs shrmgr with the arguments (and the script, when not empty, followed by "quit") to its end;
   // returns its exit status, or -1 when it did not exit normally. stderr is kept in err_.
   int run(const std::vector<std::string>& args, const std::string& script = "",

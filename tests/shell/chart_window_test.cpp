@@ -15,6 +15,7 @@
 #include "charts/chart_output.h"
 #include "charts/chart_passes.h"
 #include "charts/chart_state.h"
+#include "charts/crossing_prices.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
@@ -400,14 +401,6 @@ TEST_F(ChartWindowTest, PointAndFigureMonthAndYearAcrossTheYear2000) {
     EXPECT_TRUE(has_text(img, 60, 290)) << "00";
     EXPECT_FALSE(has_text(img, 75, 290)) << "nothing beside it";
   });
-}
-
-// 15 consecutive days: 120 falling by 2 to 100, then 130, 132, 134, 136.
-std::vector<float> crossing_prices() {
-  std::vector<float> p;
-  for (int v = 120; v >= 100; v -= 2) p.push_back(static_cast<float>(v));
-  for (int v = 130; v <= 136; v += 2) p.push_back(static_cast<float>(v));
-  return p;
 }
 
 TEST_F(ChartWindowTest, MovingAverageChartMarksItsCrossingAlsoScrolled) {
