@@ -303,6 +303,14 @@ bool mouse(Window dlg, int id, Mouse action, int x, int y, std::uint32_t flags) 
     type = QEvent::MouseButtonRelease;
     button = Qt::LeftButton;
     held = Qt::NoButton;
+  } else if (action == Mouse::RightDown) {
+    type = QEvent::MouseButtonPress;
+    button = Qt::RightButton;
+    held = Qt::RightButton;
+  } else if (action == Mouse::RightUp) {
+    type = QEvent::MouseButtonRelease;
+    button = Qt::RightButton;
+    held = Qt::NoButton;
   }
   QMouseEvent e(type, local, global, button, held, mods);
   QApplication::sendEvent(w, &e);

@@ -58,7 +58,7 @@ std::string text(Window dlg, int id);
 // The mouse over a control, at (x, y) in the control's pixels, as a real mouse event: a disabled
 // control passes it on to its dialog, as the user's mouse would. flags: kShift, kCtrl, and for
 // a move kLeftButton held. False when the control is missing or hidden.
-enum class Mouse { Down, Move, Up };
+enum class Mouse { Down, Move, Up, RightDown, RightUp };
 bool mouse(Window dlg, int id, Mouse action, int x, int y, std::uint32_t flags = 0);
 bool close(Window dlg);  // the close request (as the title bar's close box)
 // A left click at the middle of control id of dlg as the user's mouse gives it, through the window

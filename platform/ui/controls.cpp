@@ -243,8 +243,14 @@ QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::u
           case MouseAction::LeftDoubleClick:
             m = Msg::LButtonDblClk;
             break;
+          case MouseAction::RightDown:
+            m = Msg::RButtonDown;
+            break;
+          case MouseAction::RightUp:
+            m = Msg::RButtonUp;
+            break;
           default:
-            return;  // the program uses the left button only
+            return;
         }
         WParam flags = 0;
         if (e.shift) flags |= kShift;

@@ -426,7 +426,7 @@ class Parser {
             "bottom, thumb, track) and for thumb a position");
       s.run = [id, sc, n](Window dlg) { return automation::scroll(dlg, id, sc, n); };
     } else if (in_dialog && cmd == "mouse") {
-      // mouse ID down|move|up X Y [shift] [ctrl] [held]
+      // mouse ID down|move|up|right-down|right-up X Y [shift] [ctrl] [held]
       std::istringstream words(b);
       std::string what, word;
       int x = 0, y = 0;
@@ -437,6 +437,10 @@ class Parser {
         action = automation::Mouse::Down;
       } else if (what == "up") {
         action = automation::Mouse::Up;
+      } else if (what == "right-down") {
+        action = automation::Mouse::RightDown;
+      } else if (what == "right-up") {
+        action = automation::Mouse::RightUp;
       } else if (what != "move") {
         ok = false;
       }
@@ -453,7 +457,8 @@ class Parser {
       }
       if (!ok)
         return refuse(
-            "\"mouse\" needs a control id, down, move or up, x and y, and may add shift, ctrl, held");
+            "\"mouse\" needs a control id, down, move, up, right-down or right-up, x and y, and may add "
+            "shift, ctrl, held");
       s.run = [id, action, x, y, flags](Window dlg) {
         return automation::mouse(dlg, id, action, x, y, flags);
       };

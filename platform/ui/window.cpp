@@ -141,9 +141,11 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 void ClientWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) mouse(Msg::LButtonDown, e);
+  if (e->button() == Qt::RightButton) mouse(Msg::RButtonDown, e);
 }
 void ClientWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) mouse(Msg::LButtonUp, e);
+  if (e->button() == Qt::RightButton) mouse(Msg::RButtonUp, e);
 }
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) mouse(Msg::LButtonDblClk, e);

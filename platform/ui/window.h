@@ -46,6 +46,8 @@ enum class Msg : std::uint32_t {
   LButtonDown = 0x201,
   LButtonUp = 0x202,
   LButtonDblClk = 0x203,
+  RButtonDown = 0x204,  // the right button, as the left one (a context menu)
+  RButtonUp = 0x205,
   User = 0x400,
 };
 constexpr Msg user_message(std::uint32_t n) {

@@ -33,9 +33,9 @@ TEST(UiScript, BadLinesAreRefusedWithTheirNumber) {
       {"quit now", "s:1: \"quit\" takes an exit code"},
       {"popup -1", "s:1: \"popup\" needs a command number (0 cancels)"},
       {"dialog X\n  expect-checked 3 2\nend", "s:2: \"expect-checked\" needs a control id and 0 or 1"},
-      {"dialog X\n  mouse 3 drag 1 2\nend", "s:2: \"mouse\" needs a control id, down, move or up"},
-      {"dialog X\n  mouse 3 down 1\nend", "s:2: \"mouse\" needs a control id, down, move or up"},
-      {"dialog X\n  mouse 3 up 1 2 alt\nend", "s:2: \"mouse\" needs a control id, down, move or up"},
+      {"dialog X\n  mouse 3 drag 1 2\nend", "s:2: \"mouse\" needs a control id, down, move, up"},
+      {"dialog X\n  mouse 3 down 1\nend", "s:2: \"mouse\" needs a control id, down, move, up"},
+      {"dialog X\n  mouse 3 up 1 2 alt\nend", "s:2: \"mouse\" needs a control id, down, move, up"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -135,6 +135,8 @@ TEST(UiScript, MouseLinesReachTheDialogThroughADisabledDrawingArea) {
                             "  mouse 300 down 5 6 shift\n"
                             "  mouse 300 move 40 30 held\n"
                             "  mouse 300 up 41 31 ctrl\n"
+                            "  mouse 300 right-down 7 8\n"
+                            "  mouse 300 right-up 7 8\n"
                             "  click 1\n"
                             "end\n"
                             "command 9\n",
@@ -145,7 +147,8 @@ TEST(UiScript, MouseLinesReachTheDialogThroughADisabledDrawingArea) {
         if (m == Msg::Command && ui::command_id(wp) == 9) {
           ui::dialog_box("PLOT", w, [&](Window dlg, Msg dm, ui::WParam dwp, ui::LParam dlp) -> ui::LParam {
             if (dm == Msg::InitDialog) area = ui::window_rect(ui::item(dlg, 300));
-            if (dm == Msg::LButtonDown || dm == Msg::MouseMove || dm == Msg::LButtonUp)
+            if (dm == Msg::LButtonDown || dm == Msg::MouseMove || dm == Msg::LButtonUp ||
+                dm == Msg::RButtonDown || dm == Msg::RButtonUp)
               heard.push_back({dm, ui::x_of(dlp), ui::y_of(dlp), dwp});
             if (dm == Msg::Command) ui::end_dialog(dlg, 1);
             return 1;
@@ -159,7 +162,7 @@ TEST(UiScript, MouseLinesReachTheDialogThroughADisabledDrawingArea) {
   for (int i = 0; i < 100 && !ui::script::finished(); ++i) ui::process_pending();
   EXPECT_TRUE(done);
   EXPECT_EQ(ui::script::failures(), 0);
-  ASSERT_EQ(heard.size(), 3u);
+  ASSERT_EQ(heard.size(), 5u);
   EXPECT_EQ(heard[0].msg, Msg::LButtonDown);
   EXPECT_EQ(heard[0].x, area.x + 5);
   EXPECT_EQ(heard[0].y, area.y + 6);
@@ -170,6 +173,9 @@ TEST(UiScript, MouseLinesReachTheDialogThroughADisabledDrawingArea) {
   EXPECT_EQ(heard[2].msg, Msg::LButtonUp);
   EXPECT_TRUE(heard[2].flags & ui::kCtrl);
   EXPECT_FALSE(heard[2].flags & ui::kLeftButton);
+  EXPECT_EQ(heard[3].msg, Msg::RButtonDown);
+  EXPECT_EQ(heard[3].x, area.x + 7);
+  EXPECT_EQ(heard[4].msg, Msg::RButtonUp);
   ui::destroy_window(host);
   ui::destroy_window(main);
   ui::automation::reset();
