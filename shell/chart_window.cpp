@@ -1,9 +1,12 @@
 // The chart window's procedure, its launcher and its wiring into the share list and the shell.
 #include "shell/chart_window.h"
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +16,9 @@
 #include "charts/scaling.h"
 #include "charts/selection.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/surface.h"
 #include "platform/ui/window_dc.h"
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
@@ -29,6 +35,8 @@ namespace {
 
 constexpr ui::Msg kPassDone = ui::user_message(70);  // a pass's texts and messages, after its paint
 constexpr const char* kCaption = "Shares Graph";
+constexpr const char* kPictureMenu = "sgraphpng";  // the drawing area's right-click menu
+constexpr int kSavePng = 1030;
 
 struct GraphWindow {
   ui::Window dlg = 0;
@@ -198,7 +206,36 @@ void pointer_readout(ui::Window dlg, ui::LParam lp) {
   if (ui::get_text(dlg) != caption) ui::set_text(dlg, caption);
 }
 
+// The chart as the window shows it, the key below it, into a PNG file the user names.
+void save_picture(ui::Window dlg) {
+  const ui::Surface* plot = ui::surface_of(ui::item(dlg, sgraph::kChart));
+  const ui::Surface* key = ui::surface_of(ui::item(dlg, sgraph::kKey));
+  if (plot == nullptr || key == nullptr) return;
+  ui::FileDialogOptions o;
+  o.title = "Save as PNG";
+  o.filters = {{"PNG Files (*.png)", "*.png"}, {"All Files (*.*)", "*.*"}};
+  o.default_ext = "png";
+  o.initial_name = "chart.png";
+  o.overwrite_prompt = true;
+  std::string path;
+  if (ui::save_file_dialog(dlg, o, path) != ui::FileDialogResult::Chosen) return;
+  QImage picture(std::max(plot->width(), key->width()), plot->height() + key->height(), QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter p(&picture);
+    p.drawImage(0, 0, plot->image());
+    p.drawImage(0, plot->height(), key->image());
+  }
+  if (!picture.save(QString::fromStdString(path), "PNG")) alert("Error reading/writing file");
+}
+
 void on_mouse(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
+  if (msg == ui::Msg::RButtonDown && !chart.selecting) {
+    bool inside = false;
+    area_point(dlg, lp, &inside);
+    if (inside) popup_menu(dlg, kPictureMenu);
+    return;
+  }
   if (msg == ui::Msg::LButtonDown && chart.zoom_mode) {
     bool inside = false;
     const QPoint p = area_point(dlg, lp, &inside);
@@ -312,6 +349,9 @@ void on_command(ui::Window dlg, int id) {
     case sgraph::kOk:
       close_graph(dlg, 1);
       return;
+    case kSavePng:
+      save_picture(dlg);
+      return;
     default:
       return;
   }
@@ -367,6 +407,7 @@ ui::LParam GRAPHPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) 
     case ui::Msg::LButtonDown:
     case ui::Msg::MouseMove:
     case ui::Msg::LButtonUp:
+    case ui::Msg::RButtonDown:
       on_mouse(dlg, msg, wp, lp);
       return 1;
     case ui::Msg::Close:
@@ -398,6 +439,8 @@ void init_graph(ui::Window parent, int kind, int share) {
 
 void install_charts() {
   register_chart_dialog();
+  ui::register_menu(
+      ui::MenuTemplate(kPictureMenu, {ui::MenuItem("", 0, 0, {ui::MenuItem("Save as PNG...", kSavePng)})}));
   shell_hooks.init_graph = init_graph;
   set_list_action(300, open_chart_of_list);
   set_list_action(708, add_comparison_share);

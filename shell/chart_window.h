@@ -4,7 +4,9 @@
 // The drawing is kept in the drawing areas' images: a pass runs on the window's paint only when
 // the chart has changed (opening, a scroll, the scale, the value, a zoom, a share added), so a
 // window exposed again shows the kept picture. A pass's messages, and the end of a window whose
-// chart cannot be drawn, come once the paint has returned.
+// chart cannot be drawn, come once the paint has returned. Outside zoom mode the caption reads the
+// date and price under the pointer; a right click on the chart offers "Save as PNG..." (the chart
+// with its key below).
 #pragma once
 
 #include "platform/ui/window.h"

@@ -754,4 +754,26 @@ TEST_F(ChartWindowTest, APrintThatCannotStartSaysSo) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Cannot print ALPHA!"});
 }
 
+TEST_F(ChartWindowTest, ARightClickSavesTheChartAndItsKeyAsPng) {
+  quotix_test::ScratchDir dir;
+  ASSERT_TRUE(dir.ok()) << dir.error();
+  set_days(three_days());
+  const int alpha = add_share("ALPHA", {100, 150, 200});
+  averages();
+  open(kLineGraph, alpha, [&](ui::Window dlg) {
+    const QImage plot = area(dlg), key = area(dlg, sgraph::kKey);
+    au::queue_popup_choice(1030);
+    au::queue_file_answer(dir.file("alpha"));
+    mouse(dlg, au::Mouse::RightDown, 200, 100);
+    mouse(dlg, au::Mouse::RightUp, 200, 100);
+    const QImage saved(QString::fromStdString(dir.file("alpha.png")));
+    ASSERT_FALSE(saved.isNull());
+    ASSERT_EQ(saved.width(), std::max(plot.width(), key.width()));
+    ASSERT_EQ(saved.height(), plot.height() + key.height());
+    EXPECT_EQ(saved.copy(0, 0, plot.width(), plot.height()).convertToFormat(plot.format()), plot);
+    EXPECT_EQ(saved.copy(0, plot.height(), key.width(), key.height()).convertToFormat(key.format()), key);
+  });
+  EXPECT_TRUE(box_texts().empty());
+}
+
 }  // namespace
