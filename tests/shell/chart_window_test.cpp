@@ -21,12 +21,15 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/print.h"
 #include "platform/ui/window_dc.h"
+#include "portfolio/holdings.h"
 #include "shell/chart_picture.h"
 #include "shell/chart_window.h"
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
+#include "shell/portfolio_dialogs.h"
 #include "shell/printing.h"
 #include "shell/resources/menus.h"
+#include "shell/resources/portfolio_dialogs.h"
 #include "shell/resources/share_dialogs.h"
 #include "shell/share_edit.h"
 #include "shell/share_list.h"
@@ -48,6 +51,7 @@ class ChartWindowTest : public ::testing::Test {
     ASSERT_TRUE(alloc_store());
     register_menus();
     install_share_list();
+    install_portfolio();
     install_charts();
   }
   static void TearDownTestSuite() { free_store(); }
@@ -606,7 +610,7 @@ TEST_F(ChartWindowTest, PointerOverThePlotShowsTheNearestDateAndPrice) {
   });
 }
 
-TEST_F(ChartWindowTest, ChartsOpenFromTheGraphListAndTheShareEdit) {
+TEST_F(ChartWindowTest, ChartsOpenFromTheGraphListTheShareEditAndAPortfolio) {
   set_days(three_days());
   const int alpha = add_share("ALPHA", {100, 150, 200});
   add_share("BRAVO", {200, 200, 200});
@@ -641,7 +645,29 @@ TEST_F(ChartWindowTest, ChartsOpenFromTheGraphListAndTheShareEdit) {
     au::click(edit, sedit::kCancel);
   });
   init_edit(0, alpha, 400);
-  EXPECT_EQ(charts, 2);
+  // A portfolio line's menu offers the chart kinds, no longer greyed.
+  for (int p = 0; p < kPortfolios; ++p) {
+    nport[p] = 0;
+    for (int h = 0; h < kHoldings; ++h) d->holdShare[p][h] = -1;
+  }
+  pn = 0;
+  d->holdShare[0][0] = static_cast<int16_t>(alpha);
+  d->holdQty[0][0] = 100;
+  d->holdBuyDate[0][0] = d->dates[0];
+  nport[0] = 1;
+  au::on_dialog("SPORT", [&](ui::Window port) {
+    au::on_dialog("SGRAPH", [&](ui::Window dlg) {
+      ++charts;
+      au::wait_idle();
+      EXPECT_EQ(au::text(dlg, sgraph::kTitle), "Comparison");
+      au::click(dlg, sgraph::kOk);
+    });
+    au::queue_popup_choice(kComparison);
+    au::click(port, sport::kName0);
+    au::click(port, sport::kOk);
+  });
+  init_port(0);
+  EXPECT_EQ(charts, 3);
 }
 
 // A colour like c (antialiased lines of the printed page: each channel within 90) within r of (x, y).
