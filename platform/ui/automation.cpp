@@ -243,7 +243,7 @@ bool select(Window dlg, int id, int index) {
   detail::note_activity();
   if (auto* l = widget_as<QListWidget>(dlg, id, &c)) {
     if (index < 0 || index >= l->count()) return false;
-    if (l->currentRow() == index) {
+    if (l->currentRow() == index && l->currentItem()->isSelected()) {
       // The user clicking the entry already current still reports it.
       send_message(dlg, Msg::Command,
                    make_wparam(static_cast<unsigned>(id), static_cast<unsigned>(Notify::SelChange)),

@@ -171,7 +171,10 @@ QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::u
       auto* l = new QListWidget(parent);
       l->setSelectionMode(QAbstractItemView::SingleSelection);
       if (style & kVScroll) l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-      QObject::connect(l, &QListWidget::currentRowChanged, [h](int) { notify(h, Notify::SelChange); });
+      // Reported once the chosen entry is selected: a mouse press moves the current row first, so
+      // at currentRowChanged the program would still read the old selection.
+      QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged,
+                       [h] { notify(h, Notify::SelChange); });
       QObject::connect(l, &QListWidget::itemDoubleClicked, [h] { notify(h, Notify::DoubleClicked); });
       return l;
     }

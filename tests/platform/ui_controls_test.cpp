@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <string>
 #include <vector>
@@ -174,6 +176,37 @@ TEST_F(UiControls, ListsKeepSortedOrderFindByPrefixAndNotifyOnlyTheUsersChoice) 
       {Msg::Command, 1, 0, 0},
   };
   EXPECT_EQ(notes, want);
+}
+
+// A click with the mouse: the notification comes once the clicked entry is the selection, so the
+// program reads what the user chose (Qt moves the current row before it selects).
+TEST_F(UiControls, AListReportsAMouseChoiceWithTheEntrySelected) {
+  std::vector<int> seen;
+  ui::automation::on_dialog("SAMPLE", [](Window dlg) {
+    auto* list = qobject_cast<QListWidget*>(ui::widget_of(ui::item(dlg, 107)));
+    ASSERT_NE(list, nullptr);
+    for (int row : {1, 3}) {
+      const QPoint at = list->visualItemRect(list->item(row)).center();
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+      }
+    }
+    ui::automation::click(dlg, 1);
+  });
+  ui::dialog_box(sample(), 0, [&](Window dlg, Msg m, ui::WParam wp, ui::LParam) -> ui::LParam {
+    if (m == Msg::InitDialog) {
+      for (const char* t : {"Apple", "apricot", "banana", "pear"}) ui::list_add(ui::item(dlg, 107), t);
+      return 1;
+    }
+    if (m != Msg::Command) return 0;
+    if (ui::command_id(wp) == 107 && ui::command_code(wp) == ui::Notify::SelChange)
+      seen.push_back(ui::list_selection(ui::item(dlg, 107)));
+    if (ui::command_id(wp) == 1) ui::end_dialog(dlg, 1);
+    return 1;
+  });
+  EXPECT_EQ(seen, (std::vector<int>{1, 3}));
 }
 
 // The bar reports the action and leaves the thumb where it was: the program places it.
