@@ -1,6 +1,7 @@
 // The download's follow-up: one step per module, in the order the user expects to read them.
 #include "shell/download_follow_up.h"
 
+#include "shell/alarm_commands.h"
 #include "shell/analysis_commands.h"
 #include "shell/sector_dialogs.h"
 #include "state/download_state.h"
@@ -9,8 +10,10 @@ void follow_up_buy_sell(ui::Window) {
   Fastbuysell();
 }
 
-void follow_up_alarms(ui::Window) {
-  // TODO: the alarms module (window and dialog options) is not built yet; its run goes here.
+// Before the indicators, which raise the recorded maxima to the new day's prices and read
+// bTele400DL.
+void follow_up_alarms(ui::Window main) {
+  alarms_after_download(main);
 }
 
 void follow_up_indicators(ui::Window) {

@@ -1,6 +1,7 @@
 // Connects the built modules to the main window: each adds its one install call here.
 #include "shell/extensions.h"
 
+#include "shell/alarm_commands.h"
 #include "shell/analysis_commands.h"
 #include "shell/bar_charts.h"
 #include "shell/chart_window.h"
@@ -32,4 +33,5 @@ void install_shell_extensions() {
   install_bar_charts();
   install_results();
   install_charts();
+  install_alarms();
 }
