@@ -63,7 +63,8 @@ const char* const kOwnWords[] = {
     "popup",          "menu",   "command",      "wait-idle",      "wait",         "capture",
     "capture-screen", "press",  "expect-apart", "expect-box",     "expect-boxes", "key",
     "escape",         "quit",   "click",        "double-click",   "type",         "select",
-    "select-text",    "scroll", "expect",       "expect-checked", "close",        "mouse"};
+    "select-text",    "scroll", "expect",       "expect-checked", "close",        "mouse",
+    "expect-entries"};
 
 void fail(const Step& s, const std::string& why) {
   ++state().failures;
@@ -482,6 +483,19 @@ class Parser {
       s.run = [id, want, line, what](Window dlg) {
         if (!item(dlg, id)) return false;
         if (is_checked(item(dlg, id)) != want) fail({line, what, {}}, want ? "not checked" : "checked");
+        return true;
+      };
+    } else if (in_dialog && cmd == "expect-entries") {
+      if (!parse_int(a, id)) return refuse("\"expect-entries\" needs a control id and the entries");
+      const std::string want = unescape(b);
+      const int line = s.line;
+      const std::string what = s.what;
+      s.run = [id, want, line, what](Window dlg) {
+        const Window list = item(dlg, id);
+        if (!list) return false;
+        std::string got;
+        for (int i = 0; i < list_count(list); ++i) got += (i ? "\n" : "") + list_text(list, i);
+        if (got != want) fail({line, what, {}}, "the list holds \"" + got + "\"");
         return true;
       };
     } else if (in_dialog && cmd == "close" && rest.empty()) {

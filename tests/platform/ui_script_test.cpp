@@ -36,6 +36,7 @@ TEST(UiScript, BadLinesAreRefusedWithTheirNumber) {
       {"dialog X\n  mouse 3 drag 1 2\nend", "s:2: \"mouse\" needs a control id, down, move, up"},
       {"dialog X\n  mouse 3 down 1\nend", "s:2: \"mouse\" needs a control id, down, move, up"},
       {"dialog X\n  mouse 3 up 1 2 alt\nend", "s:2: \"mouse\" needs a control id, down, move, up"},
+      {"dialog X\n  expect-entries A\nend", "s:2: \"expect-entries\" needs a control id and the entries"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -90,7 +91,9 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
                             "  type 101 412.50\n"
                             "  select-text 102 ba\n"
                             "  expect 102 Banks\n"
-                            "  expect 101 999\n"  // wrong on purpose
+                            "  expect-entries 102 All\\nBanks\\nOils\n"
+                            "  expect 101 999\n"                  // wrong on purpose
+                            "  expect-entries 102 All\\nBanks\n"  // one entry short
                             "  click 1\n"
                             "end\n"
                             "command 77\n"
@@ -102,7 +105,7 @@ TEST(UiScript, AScriptDrivesADialogAndCountsFailedExpectations) {
   for (int i = 0; i < 100 && !ui::script::finished(); ++i) ui::process_pending();
   EXPECT_TRUE(ui::script::finished());
   EXPECT_EQ(got, "412.50/Banks");
-  EXPECT_EQ(ui::script::failures(), 1);
+  EXPECT_EQ(ui::script::failures(), 2);
   EXPECT_TRUE(quit_called);
   EXPECT_EQ(quit_code, 1);  // failures make "quit" answer 1
   ui::script::set_quit_handler(nullptr);
