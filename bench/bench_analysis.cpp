@@ -1,4 +1,4 @@
-// The analyses, max/min, movers, indicators and buy/sell runs on a full store (2400 shares x 250
+// The analyses, max/min, movers, indicators, alarms and buy/sell runs on a full store (2400 shares x 250
 // time points): each through its progress dialog (or its command) on the offscreen platform,
 // beside the same computation called straight in one loop. Counters: the dialog's slices and
 // its longest slice in milliseconds.
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "analysis/alarms.h"
 #include "analysis/buy_sell.h"
 #include "analysis/indicators.h"
 #include "analysis/max_min.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/automation.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window.h"
+#include "shell/alarm_commands.h"
+#include "shell/alarm_display.h"
 #include "shell/analysis_commands.h"
 #include "shell/analysis_dialog.h"
 #include "shell/main_window.h"
@@ -59,6 +62,7 @@ void main_window() {
   if (ui::is_window(hwndMain)) return;
   register_dialogs();
   install_analysis();
+  install_alarms();
   const ui::Window w = ui::create_window(MAINWNDPROC, "Quotix", {0, 0, 800, 500});
   hwndTextWin = ui::create_control(w, ui::ControlKind::MultiEdit, kIdTextWin, "", {137, 30, 600, 400});
   ui::set_timer(w, kTimer1, kTimerPeriodMs);
@@ -161,6 +165,48 @@ void BM_BuySell_Straight(benchmark::State& state) {
   for (auto _ : state) buy_sell_straight(fast);
 }
 
+// Every alarm condition on, four portfolios of 42 holdings, the "since" dates at the first time
+// point, high and low levels for every share.
+void set_every_alarm() {
+  for (int w = 0; w < kAlarmWords; ++w) Alarm->alarmSettings[w] = 1;
+  Alarm->alarmSettings[alarm_word::kHoldingStopLossPercent] = 20;
+  Alarm->alarmSettings[alarm_word::kRisePercent] = 10;
+  Alarm->alarmSettings[alarm_word::kFallPercent] = 10;
+  Alarm->alarmSettings[alarm_word::kLookBackDays] = 30;
+  Alarm->alarmSettings[alarm_word::kShareStopLossPercent] = 20;
+  Alarm->alarmSettings[alarm_word::kHighestSinceDate] = static_cast<int16_t>(d->dates[0]);
+  Alarm->alarmSettings[alarm_word::kLowestSinceDate] = static_cast<int16_t>(d->dates[0]);
+  Alarm->zeroPriceAlarm = 1;
+  for (int p = 0; p < kPortfolios; ++p) {
+    nport[p] = kHoldings;
+    for (int h = 0; h < kHoldings; ++h) {
+      d->holdShare[p][h] = static_cast<int16_t>(p * 500 + h * 7);
+      d->holdBuyPrice[p][h] = 150.0f;
+    }
+  }
+  for (int s = 0; s < kMaxShares; ++s) {
+    Alarm->hiAlarm[s] = 4000;
+    Alarm->loAlarm[s] = 500;
+  }
+}
+
+void BM_RunAlarms_Straight(benchmark::State& state) {
+  fill_full_store();
+  set_every_alarm();
+  for (auto _ : state) benchmark::DoNotOptimize(RunAlarms());
+  state.counters["lines"] = static_cast<double>(alarm_lines(false).size());
+}
+// Check Alarms as command 506 runs it: the run, both lists filled, the dialog shown and closed.
+void BM_RunAlarms_Dialog(benchmark::State& state) {
+  fill_full_store();
+  set_every_alarm();
+  main_window();
+  for (auto _ : state) {
+    ui::automation::on_dialog("ALARMDISP", [](ui::Window dlg) { ui::automation::click(dlg, 1); });
+    init_alarmdisp(hwndMain);
+  }
+}
+
 // Opening and closing a progress dialog whose job has nothing to do.
 void BM_EmptyProgressDialog(benchmark::State& state) {
   main_window();
@@ -187,6 +233,8 @@ BENCHMARK(BM_Indicators_Command)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Indicators_Straight)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuySell_Dialog)->Arg(0)->Arg(1)->ArgName("fast")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuySell_Straight)->Arg(0)->Arg(1)->ArgName("fast")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAlarms_Straight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunAlarms_Dialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyProgressDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include <QListView>
+
 #include "analysis/alarms.h"
 #include "analysis/share_analysis.h"
 #include "platform/ui/dc.h"
@@ -70,8 +72,12 @@ void read_alarmdisp(ui::Window dlg, int list) {
 ui::LParam ALARMDISPPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam) {
   switch (msg) {
     case ui::Msg::InitDialog:
-      for (int list : {id::kPortfolioList, id::kSharesList})
+      for (int list : {id::kPortfolioList, id::kSharesList}) {
         ui::set_control_font(ui::item(dlg, list), ui::fixed_system_font().face, kListFontPoints);
+        // Every line is one line of one font: without this the list lays out each of up to 2400.
+        if (auto* view = qobject_cast<QListView*>(ui::widget_of(ui::item(dlg, list))))
+          view->setUniformItemSizes(true);
+      }
       g_ran = RunAlarms();
       if (!g_ran) alert(kTooFewTimePointsText);
       write_alarmdisp(dlg);
