@@ -23,6 +23,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
 #include "shell/printing.h"
+#include "shell/progress.h"
 #include "shell/resources/chart_dialog.h"
 #include "shell/resources/share_dialogs.h"
 #include "shell/share_list.h"
@@ -427,6 +428,9 @@ void init_graph(ui::Window parent, int kind, int share) {
     ui::beep();
     return;
   }
+  // The line chart draws the market and sector averages beside the share: an edit or a store
+  // saved without them leaves them stale, so bring them up to date first.
+  shell_pavg();
   ui::dialog_box("SGRAPH", parent, GRAPHPROC, ui::make_lparam(kind, share));
   const bool no_data = g.no_data;
   if (chart.hGrafWnd == g.dlg) chart.hGrafWnd = 0;

@@ -319,6 +319,19 @@ TEST_F(ChartWindowTest, LineChartLinearThroughTheHandComputedPoints) {
   EXPECT_TRUE(box_texts().empty());
 }
 
+// A store whose averages are not current (an edit, a store saved without them) still charts.
+TEST_F(ChartWindowTest, ALineChartBringsStaleAveragesUpToDateFirst) {
+  set_days(three_days());
+  const int alpha = add_share("ALPHA", {100, 150, 200});
+  add_share("BRAVO", {200, 200, 200});
+  bAvg = 0;
+  open(kLineGraph, alpha, [&](ui::Window dlg) {
+    EXPECT_TRUE(on_segment(area(dlg), {30, 280}, {196, 140}, kRed)) << "ALPHA";
+  });
+  EXPECT_TRUE(box_texts().empty());
+  EXPECT_EQ(bAvg, 1);
+}
+
 TEST_F(ChartWindowTest, LineChartLogarithmicThroughTheSamePointsWithItsLabels) {
   set_days(three_days());
   const int alpha = add_share("ALPHA", {10, 100, 1000});
