@@ -24,6 +24,9 @@ class FileSteps {
   virtual double progress() const = 0;
   // True when the work ended without a failure.
   virtual bool ok() const = 0;
+  // True when the user may stop the work early (Cancel, Escape); finish() then comes before the
+  // steps are done.
+  virtual bool cancellable() const { return false; }
 };
 
 // Runs every step at once: for callers without a window and for tests.

@@ -65,6 +65,10 @@ const std::string& last_save_problem() {
 
 void ui_report(const std::string& text) {
   ui_write_win(text);
+  ui_status(text);
+}
+
+void ui_status(const std::string& text) {
   if (file_ui().write_status) file_ui().write_status(text);
 }
 

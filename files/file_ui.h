@@ -72,6 +72,8 @@ bool ui_question(const std::string& text);
 void ui_write_win(const std::string& text);
 // The text window and the status line.
 void ui_report(const std::string& text);
+// The status line alone.
+void ui_status(const std::string& text);
 
 // The last failed save's line ("Error reading/writing file SLDATA.DAT: disk full"): shown in the
 // text window and kept for the report of an unattended run.

@@ -176,6 +176,7 @@ void run_file_steps(files::FileSteps& steps) {
   job.text = "Please Wait...";
   job.state = static_cast<int>(PumpState::kWait);
   job.period_ms = kFilePeriodMs;
+  job.cancellable = steps.cancellable();
   job.start = [&steps] { return steps.start(); };
   job.step = [&steps] { return steps.step(); };
   job.finish = [&steps] { steps.finish(); };

@@ -51,7 +51,8 @@ struct ProgressStats {
   unsigned longest_slice_ms = 0;
 };
 ProgressStats last_progress_stats();
-// The data file's steps in "WAITING" at 5 ms, with "Please Wait..." under the steps' title.
+// The data file's steps at 5 ms, with "Please Wait..." under the steps' title: in "WAITESC" when
+// the steps may be cancelled, else in "WAITING".
 void run_file_steps(files::FileSteps& steps);
 // The averages as a job for "WAITING" ("Calculating Average", "Please Wait...", 20 ms): the full
 // run over every time point, or the update of np. The bar stands at 10 units after the start and
