@@ -898,7 +898,9 @@ int finp(FILE* file) {
 
 int pin(const std::string& path) {
   FILE* f = open_input(path);
-  return f == nullptr ? -1 : finp(f);
+  if (f == nullptr) return -1;
+  zero_data();
+  return finp(f);
 }
 
 int fcinp(FILE* file) {
@@ -910,6 +912,7 @@ int fcinp(FILE* file) {
 int pcin(const std::string& path) {
   FILE* f = open_input(path);
   if (f == nullptr) return -1;
+  zero_data();
   const int r = fcinp(f);
   AlarmIn();
   for (int i = 0; i < kSlots; ++i)

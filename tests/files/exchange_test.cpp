@@ -510,6 +510,8 @@ TEST_F(ExchangeTest, ACsvImportIsCompletedFromTheAlarmFile) {
   EXPECT_EQ(files::pin("NOFILE.DAT"), -1);
   EXPECT_EQ(rec.alerts,
             (std::vector<std::string>{"Could not find input data file", "Could not find input data file"}));
+  EXPECT_STREQ(d2->shareName[2], "SHARE 002") << "a missing file leaves the store as it was";
+  EXPECT_EQ(fullns, 3);
 }
 
 }  // namespace
