@@ -13,6 +13,7 @@ packages=(
   libfinance-qif-perl
   poppler-utils
   xvfb openbox
+  python3
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

@@ -7,9 +7,10 @@
 #include "shell/chart_window.h"
 #include "shell/date_edit_dialogs.h"
 #include "shell/download_dialog.h"
+#include "shell/exchange_commands.h"
 #include "shell/portfolio_dialogs.h"
-#include "shell/sector_dialogs.h"
 #include "shell/results_dialogs.h"
+#include "shell/sector_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/teletext_controls.h"
@@ -34,4 +35,5 @@ void install_shell_extensions() {
   install_results();
   install_charts();
   install_alarms();
+  install_exchange();
 }
