@@ -631,7 +631,7 @@ class CsvRead : public ExchangeRead {
           add([this, first, count, k] { return results_year(first, count, k); });
       }
       add([this] { return CSVAlarmIn(*in_) == 0; });
-      add([this] {
+      add([] {
         ui_report(format("\nLoaded CSV file %d shares each with %d time points\r\n", ns, np));
         for (int i = 0; i < kSlots; ++i) {
           Alarm->shareAt[i] = Alarm->positionOf[i] = Alarm->savedShareAt[i] = Alarm->savedPositionOf[i] =
