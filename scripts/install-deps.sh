@@ -14,6 +14,7 @@ packages=(
   poppler-utils
   xvfb openbox
   python3
+  dbus-daemon
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang libclang-rt-dev)
 

@@ -9,6 +9,7 @@ namespace quotix_test {
 
 void set_test_environment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);  // tests never open windows on a desktop
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");        // nor send it notifications
   std::string runtime = QUOTIX_TEST_BINARY_DIR "/xdg-runtime";
   mkdir(runtime.c_str(), 0700);
   chmod(runtime.c_str(), 0700);  // Qt refuses a runtime folder others can read
