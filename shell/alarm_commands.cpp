@@ -1,8 +1,11 @@
 // The alarm commands and the alarms after a download.
 #include "shell/alarm_commands.h"
 
+#include <string>
+
 #include "analysis/alarms.h"
 #include "analysis/share_analysis.h"
+#include "platform/ui/desktop_notify.h"
 #include "shell/alarm_display.h"
 #include "shell/alarm_setup.h"
 #include "shell/dialog_helpers.h"
@@ -14,12 +17,33 @@
 #include "state/startup_mode.h"
 #include "store/share_store.h"
 
-bool alarms_to_window() {
+namespace {
+
+bool notify_desktop(const std::string& text) {
+  return ui::desktop_notify("Quotix", text, "");
+}
+
+std::string count_text(int n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string alarm_notice_text(int share_alarms, int portfolio_alarms) {
+  std::string text;
+  if (share_alarms > 0) text = count_text(share_alarms, "share alarm");
+  if (portfolio_alarms > 0)
+    text += (text.empty() ? "" : ", ") + count_text(portfolio_alarms, "portfolio alarm");
+  return text.empty() ? text : "Quotix: " + text;
+}
+
+bool alarms_to_window(AlarmLog* written) {
   busy_mouse();
   const bool ran = RunAlarms();
   if (ran) {
     const AlarmLog log = log_alarmdisp();
     if (!log.text.empty()) WriteWin(log.text);
+    if (written) *written = log;
   }
   arrow_mouse();
   if (!ran) alert(kTooFewTimePointsText);
@@ -32,7 +56,10 @@ void alarms_after_download(ui::Window main) {
   const bool to_window = Alarm->alarmSettings[alarm_word::kToWindow] != 0;
   const bool to_dialog = Alarm->alarmSettings[alarm_word::kToDialog] != 0 && bDone4 == 0;
   if (bOffLine) {
-    if (to_window || to_dialog) alarms_to_window();
+    AlarmLog log;
+    if (!(to_window || to_dialog) || !alarms_to_window(&log) || !bDaily) return;
+    const std::string notice = alarm_notice_text(log.shares, log.portfolio);
+    if (!notice.empty()) (alarm_notifier ? alarm_notifier : notify_desktop)(notice);
     return;
   }
   if (to_window) alarms_to_window();

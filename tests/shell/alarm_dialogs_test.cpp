@@ -68,7 +68,8 @@ class AlarmDialogTest : public ::testing::Test {
     hwndMain = hwndTextWin = hwndStatus = hwndChooser = 0;
     free_store();
     reset_report_state();
-    bOffLine = bDone4 = bTele400DL = 0;
+    alarm_notifier = nullptr;
+    bOffLine = bDaily = bDone4 = bTele400DL = 0;
     MinState = 0;
     State = 0;
   }
@@ -391,6 +392,54 @@ TEST_F(AlarmDialogTest, DownloadFollowUpRefreshesTheTeletext400Flag) {
         text_window().find(c.after ? "Market Indicators run for 3/7/95" : "Market Indicators run for 4/7/95"),
         std::string::npos)
         << text_window();
+  }
+}
+
+TEST_F(AlarmDialogTest, TheDailyModeTellsTheDesktopWhatTheAlarmsFound) {
+  struct Text {
+    int shares, portfolio;
+    const char* text;
+  };
+  for (const Text& t :
+       {Text{3, 1, "Quotix: 3 share alarms, 1 portfolio alarm"}, Text{1, 0, "Quotix: 1 share alarm"},
+        Text{0, 2, "Quotix: 2 portfolio alarms"}, Text{0, 0, ""}})
+    EXPECT_EQ(alarm_notice_text(t.shares, t.portfolio), t.text) << t.shares << " " << t.portfolio;
+
+  static std::vector<std::string> sent;
+  alarm_notifier = [](const std::string& text) {
+    sent.push_back(text);
+    return true;
+  };
+  add("ALPHA", {100, 120});
+  const int bp = add("BP", {100, 90});
+  hold(bp, 150);
+  struct Case {
+    const char* name;
+    bool offline, daily, to_window, conditions;
+    const char* notice;  // nullptr: none sent
+  };
+  const Case cases[] = {
+      {"daily, alarms found", true, true, true, true, "Quotix: 1 share alarm, 1 portfolio alarm"},
+      {"daily, the dialog option alone", true, true, false, true, "Quotix: 1 share alarm, 1 portfolio alarm"},
+      {"daily, nothing found", true, true, true, false, nullptr},
+      {"daily, the alarms not run after downloads", true, true, false, false, nullptr},
+      {"the single auto-load", true, false, true, true, nullptr},
+      {"interactive", false, false, true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent.clear();
+    bOffLine = c.offline;
+    bDaily = c.daily;
+    Alarm->alarmSettings[w::kToWindow] = c.to_window;
+    Alarm->alarmSettings[w::kToDialog] = !c.to_window && c.conditions;
+    Alarm->alarmSettings[w::kHighestRecorded] = Alarm->alarmSettings[w::kBelowBuyPrice] = c.conditions;
+    d->maxPrice[0] = 110.0f;
+    d->maxPrice[bp] = 200.0f;
+    au::on_dialog("ALARMDISP", [](ui::Window dlg) { au::click(dlg, alarmdisp_ids::kOk); });
+    alarms_after_download(main_);
+    au::reset();
+    EXPECT_EQ(sent, c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
   }
 }
 
