@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "store/share_maintenance.h"
 #include "store/share_slots.h"
 #include "store/share_store.h"
+#include "store/store_copy.h"
 #include "store/time_points.h"
 #include "teletext/day_csv.h"
 #include "teletext/snames_file.h"
@@ -46,17 +46,16 @@ constexpr const char* kInPortfolioText =
     "Sorry!\nYou cannot delete this share\nIts in one of your portfolios\nDelete the portfolio first";
 
 // What the open dialog keeps beside its controls: the stored list's texts (so lookups need not
-// read the list box) and the alarm block as it was, for Cancel.
+// read the list box) and the store as it was, for Cancel.
 struct ListsState {
   bool excluded = false;  // the show-only-excluded mode
   std::vector<std::string> stored;
   NameIndex index;
   bool index_stale = true;
-  std::unique_ptr<AlarmBlock> alarm_before;
-  // The prices and dates as they were, and whether the matching changed them since.
-  TimePointsCopy prices_before;
+  // The store when the dialog opened, unsaved changes included, and whether the matching changed
+  // prices or dates since.
+  StoreCopy before;
   bool prices_changed = false;
-  int16_t data_changed_before = 0;
 };
 ListsState lists;
 
@@ -198,19 +197,11 @@ void follow_selection(ui::Window dlg) {
   }
 }
 
+// Puts the store back as it was when the dialog opened. Never from the data file: it may be older
+// than the store (a day's prices typed or downloaded and not yet saved).
 void cancel(ui::Window dlg) {
-  if (ListChanged) {
-    pbin(files::kLoadV5);
-    // The orders, alarm flags and groups the dialog touched live in the alarm block.
-    if (lists.alarm_before && Alarm) std::memcpy(Alarm, lists.alarm_before.get(), sizeof(AlarmBlock));
-    ListChanged = 0;
-    data_changed = lists.data_changed_before;
-  } else if (lists.prices_changed) {
-    // Only prices (and the day's time point) changed: put them back without touching the file,
-    // which may be older than the store.
-    restore_time_points(lists.prices_before);
-    data_changed = lists.data_changed_before;
-  }
+  if (ListChanged || lists.prices_changed) restore_store(lists.before);
+  ListChanged = 0;
   lists.prices_changed = false;
   ui::end_dialog(dlg, 2);
 }
@@ -305,12 +296,7 @@ void command(ui::Window dlg, int id, ui::Notify code) {
 void init_dialog(ui::Window dlg) {
   ListChanged = 0;
   lists = ListsState{};
-  copy_time_points(lists.prices_before);
-  lists.data_changed_before = data_changed;
-  if (Alarm) {
-    lists.alarm_before = std::make_unique<AlarmBlock>();
-    std::memcpy(lists.alarm_before.get(), Alarm, sizeof(AlarmBlock));
-  }
+  copy_store(lists.before);
   alloc_Tbuf();
   if (ui::dialog_name(dlg) == "ShareLists" && LoadTName() != 1) DLCnt = 0;
   if (DLCnt <= 0) alert(kNoNamesText);
@@ -418,7 +404,6 @@ ui::LParam read_csv_day(ui::Window main) {
 void change_stored_shares(ui::Window main) {
   if (data_changed) {
     if (q_alert("Before running this option data will be saved. Continue") != 1) return;
-    // The dialog's Cancel reloads the data file, so it must hold what is in memory now.
     if (pout(files::kSaveV5) != 0 || AlarmOut() != 0) return;
     data_changed = 0;
   }

@@ -6,7 +6,8 @@
 
 #include "platform/ui/window.h"
 
-// 1 once the open Share Lists dialog has changed the store (Cancel then reloads "SLDATA.DAT").
+// 1 once the open Share Lists dialog has changed the store (Cancel then puts back the store as it
+// was when the dialog opened).
 inline int16_t ListChanged = 0;
 
 // The dialog procedure of "ShareLists" and "CSVShareLists".

@@ -1,5 +1,5 @@
 // The Share Lists dialog driven through its controls, offscreen: taking in, renaming, deleting and
-// matching shares, Cancel's reload, OK's order, and the refused 251st time point.
+// matching shares, Cancel's restore, OK's order, and the refused 251st time point.
 #include "shell/share_lists_dialog.h"
 
 #include <gtest/gtest.h>
@@ -222,24 +222,41 @@ TEST_F(ShareListsTest, DeleteMarksTheEntryAndOkWithSortNowOrdersWithoutGaps) {
   EXPECT_EQ(std::memcmp(Alarm->savedShareAt, Alarm->shareAt, sizeof Alarm->shareAt), 0);
 }
 
-TEST_F(ShareListsTest, CancelAfterChangesReloadsTheDataFile) {
-  store_shares({"Abbey", "BP"});
-  ASSERT_EQ(pout(files::kSaveV5), 0);
-  retrieve({{"Newco", 5.0f}, {"Other", 6.0f}});
-  run([&](ui::Window dlg) {
-    automation::click(dlg, kIdMoveAll);
-    ASSERT_TRUE(automation::select(dlg, kIdStoredList, 0));
-    automation::queue_box_answer(BoxAnswer::Yes);
-    automation::click(dlg, kIdDeleteStored);
-    automation::click(dlg, 2);
-  });
-  EXPECT_EQ(fullns, 2);
-  EXPECT_TRUE(share_in_use(0));
-  EXPECT_STREQ(d2->shareName[1], "BP");
-  EXPECT_EQ(slot_of("Newco"), -1);
-  EXPECT_EQ(Alarm->shareAt[0], 0);
-  EXPECT_EQ(Alarm->shareAt[2], -1) << "the display order is the one before the dialog";
-  EXPECT_EQ(ListChanged, 0);
+// Cancel after adding and deleting shares puts back the store as the dialog found it, with the
+// work not yet saved (a typed price, a changed sector), whichever way the dialog was opened.
+TEST_F(ShareListsTest, CancelAfterChangesPutsBackTheUnsavedStore) {
+  for (bool csv : {false, true}) {
+    SCOPED_TRACE(csv ? "115, the day file" : "the retrieved names");
+    automation::reset();
+    store_shares({"Abbey", "BP"});
+    ASSERT_EQ(pout(files::kSaveV5), 0);  // the file on disk is older than what follows
+    set_pr(0, 1, 99.0f);
+    d->sector[1] = 5;
+    data_changed = 1;
+    bAvg = 1;
+    retrieve({{"Newco", 5.0f}, {"Other", 6.0f}}, csv);
+    run(
+        [&](ui::Window dlg) {
+          automation::click(dlg, kIdMoveAll);
+          ASSERT_TRUE(automation::select(dlg, kIdStoredList, 0));
+          automation::queue_box_answer(BoxAnswer::Yes);
+          automation::click(dlg, kIdDeleteStored);
+          automation::click(dlg, 2);
+        },
+        csv);
+    EXPECT_EQ(fullns, 2);
+    EXPECT_TRUE(share_in_use(0));
+    EXPECT_STREQ(d2->shareName[1], "BP");
+    EXPECT_EQ(slot_of("Newco"), -1);
+    EXPECT_EQ(np, 1) << "the names' day is gone again";
+    EXPECT_FLOAT_EQ(get_pr(0, 1), 99.0f) << "the typed price is kept";
+    EXPECT_EQ(d->sector[1], 5);
+    EXPECT_EQ(Alarm->shareAt[0], 0);
+    EXPECT_EQ(Alarm->shareAt[2], -1) << "the display order is the one before the dialog";
+    EXPECT_EQ(data_changed, 1) << "the unsaved work is still to be saved";
+    EXPECT_EQ(bAvg, 1);
+    EXPECT_EQ(ListChanged, 0);
+  }
 }
 
 TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers) {

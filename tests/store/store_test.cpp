@@ -1,6 +1,7 @@
-// The store's reset, its initial globals and the results record's empty state.
+// The store's reset, its initial globals, the results record's empty state and the store's copy.
 #include <cstring>
 
+#include "store/store_copy.h"
 #include "store_fixture.h"
 
 namespace {
@@ -135,3 +136,55 @@ TEST_F(ShareStoreTest, DeletedAndUnusedSlots) {
 }
 
 }  // namespace
+
+// A copy taken, then every block, counter and table changed: restoring gives back each one.
+TEST_F(ShareStoreTest, RestoringACopyPutsBackEveryBlockAndCounter) {
+  set_dates({"1/2/95", "2/2/95"});
+  use_slots(2);
+  std::strcpy(d2->shareName[0], "Abbey");
+  set_pr(0, 1, 10.0f);
+  set_pr(2400, 1, 5.0f);  // a row in the second price block
+  data_changed = 1;
+  StoreCopy copy;
+  ASSERT_TRUE(copy_store(copy));
+
+  set_dates({"1/2/95", "2/2/95", "3/2/95"});
+  use_slots(3);
+  std::strcpy(d2->shareName[0], "Zed");
+  set_pr(0, 1, 99.0f);
+  set_pr(2400, 1, 0.0f);
+  d->sector[0] = 7;
+  oth->ledger[0].date = 1;
+  rmb[0].numShares = 5;
+  Alarm->shareAt[0] = 9;
+  GrpCnt = 4;
+  nport[2] = 3;
+  std::strcpy(sectors[0], "Changed");
+  dp[0] = 11;
+  slookup[0] = 42;
+  data_changed = 0;
+  bAvg = bBuySell = 1;
+  TwoDate = 9;
+
+  restore_store(copy);
+  EXPECT_EQ(np, 1);
+  EXPECT_EQ(d->dates[2], 0);
+  EXPECT_EQ(fullns, 2);
+  EXPECT_EQ(nns, 2);
+  EXPECT_STREQ(d2->shareName[0], "Abbey");
+  EXPECT_FLOAT_EQ(get_pr(0, 1), 10.0f);
+  EXPECT_FLOAT_EQ(get_pr(2400, 1), 5.0f);
+  EXPECT_NE(d->sector[0], 7);
+  EXPECT_EQ(oth->ledger[0].date, 0);
+  EXPECT_EQ(int32_t{rmb[0].numShares}, 0);
+  EXPECT_EQ(Alarm->shareAt[0], 0);
+  EXPECT_EQ(GrpCnt, 0);
+  EXPECT_EQ(nport[2], 0);
+  EXPECT_STREQ(sectors[0], "Banks & Credit");
+  EXPECT_EQ(dp[0], 0);
+  EXPECT_EQ(slookup[0], 0);
+  EXPECT_EQ(data_changed, 1);
+  EXPECT_EQ(bAvg, 0);
+  EXPECT_EQ(bBuySell, 0);
+  EXPECT_EQ(TwoDate, 0);
+}
