@@ -10,6 +10,7 @@
 #include "files/file_ui.h"
 #include "platform/sys/file_util.h"
 #include "store/share_store.h"
+#include "store/store_copy.h"
 
 namespace files {
 namespace {
@@ -197,6 +198,18 @@ bool set_unreadable_file_aside(const std::string& dat) {
   return true;
 }
 
+// Loads an opened file into an emptied store; a file that does not load puts the store back as
+// it was, so that a damaged or missing file never leaves half a store (or none) to be saved.
+int load_replacing_store(FILE* file, int mode, const std::string& name) {
+  StoreCopy before;
+  copy_store(before);
+  zero_data();
+  if (load(file, mode, true, name) == 0) return 0;
+  restore_store(before);
+  ui_write_win(name + " was not loaded: the data in memory is kept\r\n");
+  return -1;
+}
+
 }  // namespace
 }  // namespace files
 
@@ -276,14 +289,13 @@ StartupLoad load_at_startup(bool unattended) {
 
 int pinbak(int mode) {
   if (!ui_question("Loading Backup destroys currrent data\n Continue?")) return 1;
-  zero_data();
   const std::string name = base_of_mode(mode) + ".BAK";
   FILE* f = platform::open_file(name, "rb");
   if (f == nullptr) {
     ui_alert("Backup file " + name + " is missing");
     return -1;
   }
-  return load(f, version_of_mode(mode) == 4 ? kLoadV4 : kLoadV5, true, name);
+  return load_replacing_store(f, version_of_mode(mode) == 4 ? kLoadV4 : kLoadV5, name);
 }
 
 int SelectFile(int /*mode*/) {
@@ -297,8 +309,7 @@ int SelectFile(int /*mode*/) {
     ui_alert("Could not find input data file");
     return 0;
   }
-  zero_data();
-  return load(f, kLoadV5, true, path) == 0 ? 1 : 0;
+  return load_replacing_store(f, kLoadV5, path) == 0 ? 1 : 0;
 }
 
 int SelectFileSave(int /*mode*/) {

@@ -67,12 +67,12 @@ const std::string& last_load_problem();
 std::string free_bad_name(const std::string& base);
 
 // Read Backup: asks "Loading Backup destroys currrent data\n Continue?"; on Yes empties the store
-// and loads base.BAK. Returns 1 when declined (store untouched), 0 when loaded, -1 when the
-// backup is missing or unreadable (the store stays emptied). The caller then reloads "alarm.dat".
+// and loads base.BAK. Returns 1 when declined, 0 when loaded, -1 when the backup is missing or
+// does not load; but for 0 the store is as it was. After 0 the caller reloads "alarm.dat".
 int pinbak(int mode);
 
 // Open: the open dialog, then an emptied store loaded from the chosen file (version 5).
-// Returns 1 when a file was loaded, 0 on Cancel or failure.
+// Returns 1 when a file was loaded, 0 on Cancel or failure (the store as it was).
 int SelectFile(int mode);
 
 // Save as: the save dialog, then version 5 to the chosen file (no backup); data_changed

@@ -526,12 +526,48 @@ TEST_F(DataFileTest, ReadBackupAsksFirstAndLoadsTheBackup) {
   rec.answers = {true};
   EXPECT_EQ(pinbak(files::kLoadV5), 0);
   EXPECT_TRUE(v5_image() == first);
-  // Yes without a backup: the store stays emptied.
-  ASSERT_EQ(remove("SLDATA.BAK"), 0);
-  rec.answers = {true};
-  EXPECT_EQ(pinbak(files::kLoadV5), -1);
-  EXPECT_EQ(d2->shareName[0][0], 0);
-  EXPECT_EQ(rec.alerts.size(), 1u);
+}
+
+// Read Backup and Open replace the store only with a file that loads: a missing or cut file
+// leaves the store (unsaved changes and all) as it was, never emptied or half loaded.
+TEST_F(DataFileTest, AReplacementThatDoesNotLoadKeepsTheStore) {
+  fill_store(4, 30, 61);
+  ASSERT_EQ(pout(files::kSaveV5), 0);
+  const std::vector<unsigned char> file = read_bytes("SLDATA.DAT");
+  const std::vector<unsigned char> cut(file.begin(), file.begin() + long(file.size() / 2));
+  struct Case {
+    const char* what;
+    const char* backup;  // the backup's bytes, or null for none
+    bool open;           // Open the cut file instead of Read Backup
+    const char* alert;
+  } cases[] = {
+      {"Read Backup without a backup", nullptr, false, "Backup file SLDATA.BAK is missing"},
+      {"Read Backup of a cut backup", "cut", false, kReadWriteError},
+      {"Open of a cut file", nullptr, true, kReadWriteError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("SLDATA.BAK");
+    if (c.backup) write_bytes("SLDATA.BAK", cut);
+    write_bytes("CUT.DAT", cut);
+    fill_store(6, 40, 62);
+    const std::vector<unsigned char> before = v5_image();
+    data_changed = 1;
+    rec.alerts.clear();
+    if (c.open) {
+      rec.dialog_results.push_back({"CUT.DAT", 0});
+      EXPECT_EQ(SelectFile(files::kLoadV5), 0);
+    } else {
+      rec.answers = {true};
+      EXPECT_EQ(pinbak(files::kLoadV5), -1);
+    }
+    EXPECT_EQ(rec.alerts, std::vector<std::string>{c.alert});
+    EXPECT_TRUE(v5_image() == before) << "the store is the one before the command";
+    EXPECT_EQ(np, 6);
+    EXPECT_EQ(fullns, 40);
+    EXPECT_EQ(nns, 40);
+    EXPECT_EQ(data_changed, 1) << "its changes are still to be saved";
+  }
 }
 
 TEST_F(DataFileTest, LoadRunsInStepsOfFourSlotsWithRisingProgress) {
