@@ -102,6 +102,8 @@ void download(ui::Window main, int id) {
 }
 
 void open_file(ui::Window main) {
+  // The file replaces the store: changes not yet saved would be gone without a word.
+  if (data_changed && q_alert("Opening a file discards the changes not yet saved.\nContinue?") != 1) return;
   if (SelectFile(files::kLoadV5) != 1) return;
   bAvg = bBuySell = 0;
   shell_pavg();
@@ -113,8 +115,8 @@ void open_file(ui::Window main) {
 }
 
 void read_backup(ui::Window) {
-  const int r = pinbak(files::kLoadV5);
-  if (r == 1) return;  // declined: the store is untouched
+  // Declined, or a backup that did not load: the store is as it was, and so is its alarm block.
+  if (pinbak(files::kLoadV5) != 0) return;
   AlarmIn();
   fill_chooser();
   ttop = np;

@@ -90,6 +90,35 @@ TEST_F(ShrmgrTest, ReadBackupAnsweredNoKeepsTheStore) {
       << err_;
 }
 
+// The commands that replace the store keep the user's unsaved work: Open asks first (after the
+// sort, an unsaved change), and a backup that is not there leaves the store as it was.
+TEST_F(ShrmgrTest, ReplacingTheStoreKeepsUnsavedWork) {
+  struct Case {
+    const char* what;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"Open asks first: No keeps the store, Yes opens",
+       "answer ok\nmenu 621\n"
+       "answer no\nfile OTHER.DAT\nmenu 110\n"
+       "expect-shown Opening a file discards the changes not yet saved.\\nContinue?\n"
+       "expect-no-text each with 249 time points\n"
+       "answer yes\nmenu 110\nexpect-text Loaded 12 shares each with 249 time points\n"},
+      {"Read Backup without a backup",
+       "answer yes\nmenu 100\nexpect-shown Backup file SLDATA.BAK is missing\n"
+       "expect-label 0 AL-LI\nmenu 201\nexpect-text ALPHA has changed by 21.0\n"
+       "choose Favourites\nexpect-label 0 CH-JU\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_weekday_store();
+    ASSERT_EQ(rename((dir_ + "/SLDATA.DAT").c_str(), (dir_ + "/OTHER.DAT").c_str()), 0);
+    write_sample_store();
+    unlink((dir_ + "/SLDATA.BAK").c_str());
+    EXPECT_EQ(run({}, c.script), 0) << err_;
+  }
+}
+
 TEST_F(ShrmgrTest, SaveAsWritesTheChosenFileAndOpenReadsItBack) {
   write_sample_store();
   const std::string copy = dir_ + "/COPY.DAT";
