@@ -64,7 +64,8 @@ bool is_fixed_face(const std::string& face) {
 using FontKey = std::tuple<std::string, int, int, int, bool, bool, int>;
 
 QFont build_qfont(const Font& f) {
-  QFont q(resolve_face(f.face, f.pitch));
+  QFont q;
+  q.setFamilies(resolve_faces(f.face, f.pitch));
   q.setStyleStrategy(QFont::PreferMatch);
   q.setHintingPreference(QFont::PreferFullHinting);
   q.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight <= 0 ? 400 : f.weight, 100, 900)));
@@ -154,6 +155,16 @@ QString resolve_face(const std::string& face, FontPitch pitch) {
   if (!f.isEmpty() && QFontDatabase::hasFamily(f)) return f;
   if (pitch == FontPitch::Fixed || is_fixed_face(face)) return QStringLiteral("DejaVu Sans Mono");
   return QStringLiteral("DejaVu Sans");
+}
+
+QStringList resolve_faces(const std::string& faces, FontPitch pitch) {
+  QStringList out;
+  for (const QString& part : QString::fromStdString(faces).split(QLatin1Char(','))) {
+    const QString f = part.trimmed();
+    if (!f.isEmpty() && QFontDatabase::hasFamily(f)) out << f;
+  }
+  if (out.isEmpty()) out << resolve_face(faces.find(',') == std::string::npos ? faces : "", pitch);
+  return out;
 }
 
 bool add_font_file(const std::string& path) {

@@ -23,6 +23,7 @@
 #include <QSize>
 #include <QStaticText>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 #include <optional>
 #include <string>
@@ -63,7 +64,8 @@ inline Brush hollow_brush() {
 enum class FontPitch { Default, Fixed, Variable };
 
 // A font as the program asks for it. A face that is not installed is replaced by DejaVu Sans Mono
-// (fixed pitch and the usual fixed faces) or DejaVu Sans.
+// (fixed pitch and the usual fixed faces) or DejaVu Sans. The face may list several families
+// separated by commas: each character comes from the first of them that has it.
 struct Font {
   std::string face;
   int height = 0;    // > 0: cell height in pixels (character plus internal leading);
@@ -83,6 +85,9 @@ Font system_font();
 Font fixed_system_font();
 // The installed family a face resolves to.
 QString resolve_face(const std::string& face, FontPitch pitch);
+// The installed families of a comma-separated list of faces, in order; the fallback of
+// resolve_face when none of them is installed.
+QStringList resolve_faces(const std::string& faces, FontPitch pitch);
 // Adds a font file to the faces available to Font; false when it cannot be loaded.
 bool add_font_file(const std::string& path);
 

@@ -18,11 +18,7 @@ std::string& pdf_setting() {
   return path;
 }
 
-// Page set-up chosen in printer_setup(), applied to every printer job.
-std::unique_ptr<QPageLayout>& kept_layout() {
-  static std::unique_ptr<QPageLayout> layout;
-  return layout;
-}
+constexpr const char* kPdfDevice = "PDF file";
 
 }  // namespace
 
@@ -38,22 +34,29 @@ std::string print_pdf_path() {
 
 std::string default_printer_entry() {
   const std::string pdf = print_pdf_path();
-  if (!pdf.empty()) return "PDF file,pdf," + pdf;
+  if (!pdf.empty()) return std::string(kPdfDevice) + ",pdf," + pdf;
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull() || info.printerName().isEmpty()) return "";
   const std::string name = info.printerName().toStdString();
   return name + ",qtprint," + name;
 }
 
-bool printer_setup(QWidget* parent) {
+PrinterCaps printer_caps(const std::string& device) {
+  if (!print_pdf_path().empty()) return {device == kPdfDevice, false};
+  const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(device));
+  if (info.isNull()) return {};
+  return {true, true};
+}
+
+bool printer_setup(QWidget* parent, PageSettings& settings) {
   if (!print_pdf_path().empty()) return false;
   const QPrinterInfo info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return false;
   QPrinter printer(info, QPrinter::HighResolution);
-  if (kept_layout()) printer.setPageLayout(*kept_layout());
+  if (settings.layout) printer.setPageLayout(*settings.layout);
   QPageSetupDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  kept_layout() = std::make_unique<QPageLayout>(printer.pageLayout());
+  settings.layout = std::make_shared<const QPageLayout>(printer.pageLayout());
   return true;
 }
 
@@ -84,8 +87,8 @@ bool PrintJob::start(const std::string& title) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return false;
     impl_->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    if (kept_layout()) impl_->printer->setPageLayout(*kept_layout());
   }
+  if (settings_.layout) impl_->printer->setPageLayout(*settings_.layout);
   impl_->printer->setDocName(text_to_qstring(title));
   impl_->printer->setCreator(QStringLiteral("Quotix"));
   if (!impl_->painter.begin(impl_->printer.get())) {
@@ -102,6 +105,13 @@ QSize PrintJob::page_size() const {
 
 int PrintJob::dpi() const {
   return impl_->printer ? impl_->printer->resolution() : 0;
+}
+
+QRect PrintJob::paper_rect() const {
+  if (!impl_->printer) return QRect();
+  const QRectF paper = impl_->printer->paperRect(QPrinter::DevicePixel);
+  const QRectF page = impl_->printer->pageRect(QPrinter::DevicePixel);
+  return paper.translated(-page.topLeft()).toAlignedRect();
 }
 
 bool PrintJob::keep_going() {

@@ -6,8 +6,12 @@
 // and end_page(), then end(); abort() discards it. The abort check, when set, is asked at every page
 // start and end and by keep_going(); once it answers false the job is aborted. A PDF of an aborted or
 // failed job is removed, so a file that exists is a finished document.
+//
+// Page settings (paper, orientation, margins) chosen in a printer's set-up dialog belong to the
+// caller, which hands them to the jobs they are meant for.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -15,6 +19,7 @@
 
 #include "platform/ui/dc.h"
 
+class QPageLayout;
 class QWidget;
 
 namespace ui {
@@ -26,9 +31,23 @@ std::string print_pdf_path();
 // The default printer entry "device,driver,port": "PDF file,pdf,<path>" for the PDF route,
 // "<printer name>,qtprint,<printer name>" for a printer, "" when there is none.
 std::string default_printer_entry();
-// Shows the page set-up dialog of the default printer; its choices hold for later jobs. False when
-// the user cancels or printing goes to a PDF file (which has no settings to offer).
-bool printer_setup(QWidget* parent);
+// What the printer named by an entry's device name offers: whether a job can start on it, and
+// whether it has a set-up dialog (a real printer does; the PDF file has none).
+struct PrinterCaps {
+  bool can_print = false;
+  bool has_setup = false;
+};
+PrinterCaps printer_caps(const std::string& device);
+
+// Page settings of a printer as its set-up dialog left them; empty = the printer's own.
+struct PageSettings {
+  std::shared_ptr<const QPageLayout> layout;
+  bool empty() const { return layout == nullptr; }
+};
+// Shows the page set-up dialog of the default printer, starting from settings when they are not
+// empty; true when the user accepted, and settings then hold the choice. False when the user
+// cancels or printing goes to a PDF file (which has no settings to offer).
+bool printer_setup(QWidget* parent, PageSettings& settings);
 
 class PrintJob {
  public:
@@ -36,6 +55,10 @@ class PrintJob {
   ~PrintJob();  // aborts a job still running
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
+
+  // The page settings the next start() applies (a PDF file takes them too); empty = the defaults.
+  void set_settings(const PageSettings& settings) { settings_ = settings; }
+  const PageSettings& settings() const { return settings_; }
 
   // Opens the printer or the PDF file; false when there is no printer, the file cannot be written,
   // or a job is already running. title names the document.
@@ -60,11 +83,15 @@ class PrintJob {
   // Printable area of a page in device pixels, and device pixels per inch.
   QSize page_size() const;
   int dpi() const;
+  // The whole sheet in device pixels, placed relative to the printable area's top left corner
+  // (so a printer's unprintable margins give it a negative left and top).
+  QRect paper_rect() const;
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::function<bool()> abort_check_;
+  PageSettings settings_;
   bool running_ = false;
   bool aborted_ = false;
   bool page_open_ = false;

@@ -417,6 +417,21 @@ TEST(FontTest, MissingFacesFallBackToInstalledOnes) {
     SCOPED_TRACE(c.face);
     EXPECT_EQ(ui::resolve_face(c.face, c.pitch).toStdString(), c.family);
   }
+  // A list keeps the installed families in order, or falls back as one missing face does.
+  struct ListCase {
+    const char* faces;
+    ui::FontPitch pitch;
+    QStringList families;
+  } lists[] = {
+      {"DejaVu Sans Mono,DejaVu Serif", ui::FontPitch::Default, {"DejaVu Sans Mono", "DejaVu Serif"}},
+      {"NoSuchFace, DejaVu Serif", ui::FontPitch::Fixed, {"DejaVu Serif"}},
+      {"NoSuchFace,NorThis", ui::FontPitch::Fixed, {"DejaVu Sans Mono"}},
+      {"Courier New", ui::FontPitch::Default, {"DejaVu Sans Mono"}},
+  };
+  for (const ListCase& c : lists) {
+    SCOPED_TRACE(c.faces);
+    EXPECT_EQ(ui::resolve_faces(c.faces, c.pitch), c.families);
+  }
 }
 
 TEST_F(DcTest, FontHeightWidthAndWeightTakeEffect) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPageLayout>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cstdlib>
@@ -135,6 +136,26 @@ TEST_F(PrintTest, ExplicitAbortAndDestructionDiscardTheDocument) {
   EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(PrintTest, SettingsShapeThePagesAndThePaperHoldsThePage) {
+  ui::PrintJob job;
+  ASSERT_TRUE(job.start("portrait"));
+  const QSize portrait = job.page_size();
+  const QRect paper = job.paper_rect();
+  // The printable area lies within the sheet.
+  EXPECT_TRUE(paper.contains(QRect(QPoint(0, 0), portrait))) << paper.x() << "," << paper.y();
+  job.abort();
+
+  auto landscape = std::make_shared<QPageLayout>(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                                 QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  job.set_settings(ui::PageSettings{landscape});
+  ASSERT_TRUE(job.start("landscape"));
+  EXPECT_GT(job.page_size().width(), job.page_size().height());
+  // 10 mm margins at the job's resolution (the PDF keeps them in whole points).
+  EXPECT_NEAR(-job.paper_rect().x(), 10 / 25.4 * job.dpi(), job.dpi() / 72.0);
+  ASSERT_NE(job.start_page(), nullptr);
+  EXPECT_TRUE(job.end());
+}
+
 TEST_F(PrintTest, UnwritablePdfFailsToStart) {
   ui::set_print_pdf_path(dir.filePath(QStringLiteral("missing/dir/out.pdf")).toStdString());
   ui::PrintJob job;
@@ -149,7 +170,12 @@ TEST(PrintRoute, SettingOverridesTheEnvironment) {
   ui::set_print_pdf_path("");
   EXPECT_EQ(ui::print_pdf_path(), "/tmp/from-env.pdf");
   EXPECT_EQ(ui::default_printer_entry(), "PDF file,pdf,/tmp/from-env.pdf");
-  EXPECT_FALSE(ui::printer_setup(nullptr));  // a PDF file has no settings dialog
+  ui::PageSettings settings;
+  EXPECT_FALSE(ui::printer_setup(nullptr, settings));  // a PDF file has no settings dialog
+  EXPECT_TRUE(settings.empty());
+  EXPECT_TRUE(ui::printer_caps("PDF file").can_print);
+  EXPECT_FALSE(ui::printer_caps("PDF file").has_setup);
+  EXPECT_FALSE(ui::printer_caps("Some printer").can_print);
   ui::set_print_pdf_path("/tmp/a,b.pdf");
   EXPECT_EQ(ui::print_pdf_path(), "/tmp/a,b.pdf");
   // The port is everything after the second comma.
