@@ -8,6 +8,7 @@
 #include "platform/ui/dialog.h"
 #include "shell/analysis_commands.h"
 #include "shell/dialog_helpers.h"
+#include "shell/print_report.h"
 #include "shell/display_filter.h"
 #include "shell/progress.h"
 #include "shell/resources/analysis_dialogs.h"
@@ -156,6 +157,10 @@ ui::LParam ANALPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp) {
       const int id = ui::command_id(wp);
       if (id == sanal::kOk || id == 2) {
         ui::end_dialog(dlg, 1);
+      } else if (id == sanal::kPrint) {
+        doprint(dlg, afunct == kMoversAnalysis       ? kMoversReport
+                     : afunct == kPredictionAnalysis ? kPredictionReport
+                                                     : kCurrentReport);
       } else if (anal_button_slot(id) >= 0) {
         read_anal(dlg, id);
       }

@@ -11,6 +11,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
 #include "shell/portfolio_dialogs.h"
+#include "shell/print_report.h"
 #include "shell/resources/portfolio_dialogs.h"
 #include "shell/share_edit.h"
 #include "shell/timer_tick.h"
@@ -281,7 +282,11 @@ ui::LParam PORTEDITPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam l
           write_portedit(dlg);
           return 1;
         case seport::kPrint:
-          return 1;  // printing joins with its module; the button stays greyed
+          // Shown again first, so that the printed totals follow the fields just typed.
+          read_portedit(dlg);
+          write_portedit(dlg);
+          doprint(dlg, kHoldingReport);
+          return 1;
         default:
           return 0;
       }

@@ -15,6 +15,7 @@
 #include "shell/extensions.h"
 #include "shell/main_window.h"
 #include "shell/price_check.h"
+#include "shell/print_report.h"
 #include "shell/progress.h"
 #include "shell/report.h"
 #include "shell/resources/share_dialogs.h"
@@ -360,7 +361,8 @@ int read_plist(ui::Window dlg, int id, ui::Notify code) {
       close_list(dlg, 2);
       return 1;
     case slist::kPrint:
-      return 1;  // printing joins with its module; the button stays greyed
+      doprint(dlg, kListReport);
+      return 1;
     case slist::kYesterday:
       if (np > 0 && snp == np) {
         snp = np - 1;

@@ -45,7 +45,7 @@ ui::DialogTemplate results_template() {
   c.emplace_back(ControlKind::HScrollBar, sanal::kDeltaBar, "", ui::Rect{6, bar_y, 2 * kHalf - 6, 10});
   const int y = bar_y + 16;
   c.emplace_back(ControlKind::DefaultButton, sanal::kOk, "OK", ui::Rect{6, y, 50, 14});
-  c.emplace_back(ControlKind::PushButton, sanal::kPrint, "Print", ui::Rect{62, y, 50, 14}, ui::kDisabledCtl);
+  c.emplace_back(ControlKind::PushButton, sanal::kPrint, "Print", ui::Rect{62, y, 50, 14});
   return ui::DialogTemplate("SANALYSE", "Share Analysis", 2 * kHalf + 6, y + 20, std::move(c));
 }
 

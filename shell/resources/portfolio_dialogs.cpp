@@ -133,7 +133,7 @@ ui::DialogTemplate portfolio_edit() {
   b.button(seport::kReCalc, "Re-calc", 202, y, 36);
   b.button(seport::kListEdit, "List/Edit", 6, y + 18, 50);
   b.button(seport::kGraph, "Graph", 60, y + 18, 40);
-  b.button(seport::kPrint, "Print", 104, y + 18, 40, ui::kDisabledCtl);
+  b.button(seport::kPrint, "Print", 104, y + 18, 40);
   return ui::DialogTemplate("SEPORT", "Portfolio Edit", 276, y + 38, std::move(b.c));
 }
 

@@ -32,7 +32,7 @@ ui::DialogTemplate share_list_template() {
   const int y = kTop + bar_h + 8;
   c.emplace_back(ControlKind::DefaultButton, slist::kOk, "OK", ui::Rect{6, y, 50, 14});
   c.emplace_back(ControlKind::PushButton, slist::kCancel, "Cancel", ui::Rect{62, y, 50, 14});
-  c.emplace_back(ControlKind::PushButton, slist::kPrint, "Print", ui::Rect{118, y, 50, 14}, ui::kDisabledCtl);
+  c.emplace_back(ControlKind::PushButton, slist::kPrint, "Print", ui::Rect{118, y, 50, 14});
   c.emplace_back(ControlKind::CheckBox, slist::kYesterday, "Show yesterday", ui::Rect{174, y, 70, 14},
                  ui::kPushLike);
   return ui::DialogTemplate("SLIST", "Share List", 6 + 2 * kColW + 16, y + 20, std::move(c));

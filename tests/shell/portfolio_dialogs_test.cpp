@@ -187,7 +187,7 @@ TEST_F(PortfolioDialogTest, HoldingReadsItsFieldsAndMatchesEverySector) {
   hold(0, 0, 0, 100);
   au::on_dialog("SEPORT", [&](ui::Window dlg) {
     EXPECT_FALSE(ui::is_enabled(ui::item(dlg, seport::kGraph)));
-    EXPECT_FALSE(ui::is_enabled(ui::item(dlg, seport::kPrint)));
+    EXPECT_TRUE(ui::is_enabled(ui::item(dlg, seport::kPrint)));
     au::type(dlg, seport::kSector, "Oil Services");
     au::type(dlg, seport::kDividend, "5");
     au::click(dlg, seport::kAutoOn);
@@ -208,6 +208,26 @@ TEST_F(PortfolioDialogTest, HoldingReadsItsFieldsAndMatchesEverySector) {
   init_portedit(0, 0, 0);
   EXPECT_EQ(d->peRatio[0], 12.3456f);
   EXPECT_EQ(data_changed, 0);
+}
+
+TEST_F(PortfolioDialogTest, PrintReportsTheHoldingWithTheTotalsOfTheTypedFields) {
+  const ui::Window owner = ui::create_window(ui::default_window_proc, "Quotix", {0, 0, 400, 300});
+  hwndTextWin = ui::create_control(owner, ui::ControlKind::MultiEdit, kIdTextWin, "", {0, 0, 400, 300});
+  hold(0, 0, 0, 100);
+  au::on_dialog("SEPORT", [&](ui::Window dlg) {
+    au::type(dlg, seport::kDividend, "5");  // not re-calculated before Print
+    au::click(dlg, seport::kPrint);
+    au::click(dlg, seport::kOk);
+  });
+  init_portedit(0, 0, 0);
+  const std::string report = ui::get_text(hwndTextWin);
+  EXPECT_EQ(report.find("\r\n\r\nShare        SHARE0         \r\n"), 0u) << report;
+  EXPECT_NE(report.find("\r\nDividend     5.00           \r\n"), std::string::npos) << report;
+  // Total received: 100 at 300p and the dividend.
+  EXPECT_NE(report.find("300.00         100            0.00           305.00         \r\n"), std::string::npos)
+      << report;
+  ui::destroy_window(owner);
+  hwndTextWin = 0;
 }
 
 TEST_F(PortfolioDialogTest, ScrollBarsStepTheDateBoughtAndTheLedgerRows) {
