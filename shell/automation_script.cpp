@@ -1,6 +1,8 @@
 // The shell's lines for the automation script runner: the chooser, buttons and window checks.
 #include "shell/automation_script.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <sstream>
 
@@ -8,6 +10,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/script.h"
+#include "shell/report.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -94,6 +97,22 @@ void register_script_lines() {
     if (!main_there(why)) return false;
     ui::send_message(hwndMain, ui::Msg::Close);
     return true;
+  });
+  add("append-text", [](const std::string& rest, std::string& why) {
+    if (!main_there(why)) return false;
+    if (WriteWin(rest)) return true;
+    why = "the text window did not take it";
+    return false;
+  });
+  add("expect-file", [](const std::string& rest, std::string& why) {
+    if (access(rest.c_str(), F_OK) == 0) return true;
+    why = "there is no such file";
+    return false;
+  });
+  add("expect-no-file", [](const std::string& rest, std::string& why) {
+    if (access(rest.c_str(), F_OK) != 0) return true;
+    why = "the file is there";
+    return false;
   });
   add("expect-text", [](const std::string& rest, std::string& why) {
     if (!main_there(why)) return false;

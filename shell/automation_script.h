@@ -5,6 +5,9 @@
 //   choose TEXT             choose the chooser entry that begins with TEXT, as the user does
 //   button N                click hwndButton[N] (0-9 page buttons, 25-37 the toolbar)
 //   close-main              the main window's close request (as its title bar's close box)
+//   append-text TEXT        append TEXT to the text window, as a report does
+//   expect-file NAME        the file NAME exists (relative to the working folder)
+//   expect-no-file NAME     it does not
 //   expect-text TEXT        the text window holds TEXT
 //   expect-no-text TEXT     it does not
 //   expect-status TEXT      the status line holds TEXT

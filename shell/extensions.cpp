@@ -9,6 +9,7 @@
 #include "shell/download_dialog.h"
 #include "shell/exchange_commands.h"
 #include "shell/portfolio_dialogs.h"
+#include "shell/print_commands.h"
 #include "shell/results_dialogs.h"
 #include "shell/sector_dialogs.h"
 #include "shell/share_list.h"
@@ -36,4 +37,5 @@ void install_shell_extensions() {
   install_charts();
   install_alarms();
   install_exchange();
+  install_printing();
 }

@@ -430,7 +430,7 @@ TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {
   write_sample_store();
   EXPECT_EQ(
       run({},
-          "expect-grey 106\nexpect-enabled 300\nexpect-grey 612\nexpect-enabled 101\n"
+          "expect-enabled 106\nexpect-enabled 300\nexpect-grey 612\nexpect-enabled 101\n"
           "expect-enabled 201\ndialog AboutBox\nexpect 102 Version 5.00 May 1995\nclick 1\nend\nmenu 105\n"
           "dialog AboutBox\nexpect 101 Quotix\nclick 1\nend\nmenu 105\nmenu 613\nexpect-enabled 612\n"),
       0)
