@@ -1,6 +1,7 @@
 // The print job and its cancel dialog 8600.
 #include "shell/print_job.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -69,6 +70,11 @@ PrintStats last_print_stats() {
   return g_stats;
 }
 
+QRect page_area(const ui::DC& dc, const QRect& paper) {
+  const int margin = static_cast<int>(std::lround(kPageMarginMm / 25.4 * dc.dpi()));
+  return paper.adjusted(margin, margin, -margin, -margin).intersected(QRect(QPoint(0, 0), dc.device_size()));
+}
+
 int ABORTPROC(ui::DC*, int) {
   return fAbort ? 0 : 1;
 }
@@ -111,6 +117,7 @@ PrintOutcome run_print_job(ui::Window owner, const std::string& title, const Pri
     cannot_print();
     return PrintOutcome::Failed;
   }
+  if (ui::find_dialog("8600") == nullptr) register_print_dialog();
   g_stats = PrintStats();
   Running r;
   r.job = job.get();

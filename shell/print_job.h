@@ -38,6 +38,13 @@ struct PrintDocument {
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
+// Printed pages keep 15 mm margins from the sheet's edges (a PDF's printable area is the whole
+// sheet; a printer's unprintable margins count towards them).
+constexpr int kPageMarginMm = 15;
+// The part of a page a document draws in, in device pixels: the sheet less the margins, within
+// the printable area.
+QRect page_area(const ui::DC& dc, const QRect& paper);
+
 // Prints the document on the default printer under the title, with dialog 8600 owned by owner.
 // "Cannot print <title>!" when there is no printer or the job fails; nothing after a cancel.
 PrintOutcome run_print_job(ui::Window owner, const std::string& title, const PrintDocument& doc);
@@ -56,5 +63,5 @@ ui::LParam PRINTDLGPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam l
 // The job's abort check: nonzero while printing may go on (fAbort not set).
 int ABORTPROC(ui::DC* dc, int code);
 
-// Registers dialog 8600 with the window layer.
+// Registers dialog 8600 with the window layer (run_print_job does when it is missing).
 void register_print_dialog();

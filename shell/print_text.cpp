@@ -101,8 +101,7 @@ TextPrint::TextPrint(std::string text, std::string title, std::string date)
     : text_(std::move(text)), title_(std::move(title)), date_(std::move(date)) {}
 
 void TextPrint::lay_out(ui::DC& dc, const QRect& paper) {
-  const int margin = static_cast<int>(std::lround(kPageMarginMm / 25.4 * dc.dpi()));
-  area_ = paper.adjusted(margin, margin, -margin, -margin).intersected(QRect(QPoint(0, 0), dc.device_size()));
+  area_ = page_area(dc, paper);
   dc.select_font(text_print_font(dc.dpi()));
   const ui::TextMetrics m = dc.text_metrics();
   line_height_ = std::max(1, m.height + m.external_leading);

@@ -17,7 +17,6 @@
 
 constexpr const char* kTextWindowTitle = "Quotix Text Window";
 constexpr int kTextPointSize = 10;
-constexpr int kPageMarginMm = 15;
 constexpr int kTabColumns = 8;
 
 // One printed line: the bytes [begin, end) of the text (without the line end).

@@ -1,52 +1,48 @@
-// The one-page chart print.
+// One printed page of a chart.
 #include "shell/printing.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "charts/chart_passes.h"
 #include "charts/chart_state.h"
 #include "charts/primitives.h"
-#include "platform/ui/print.h"
-#include "shell/dialog_helpers.h"
 #include "store/share_store.h"
 
 namespace {
 
-void cannot_print() {
-  char text[120];
-  std::snprintf(text, sizeof text, "Cannot print %s!", szTitle.c_str());
-  alert(text);
-}
+// bPrinting for the lifetime of the pass, whatever way it ends.
+struct PrintingFlag {
+  PrintingFlag() { bPrinting = 1; }
+  ~PrintingFlag() { bPrinting = 0; }
+  PrintingFlag(const PrintingFlag&) = delete;
+  PrintingFlag& operator=(const PrintingFlag&) = delete;
+};
 
 }  // namespace
 
-bool PRINTDRAWING(ui::Window /*dlg*/) {
-  const int share = chart.choices[0];
-  szTitle = d2 != nullptr && share >= 0 && share < kSlots
-                ? std::string(d2->shareName[share], strnlen(d2->shareName[share], kNameSize))
-                : std::string("Chart");
-  ui::PrintJob job;
-  if (!job.start(szTitle)) {
-    cannot_print();
-    return false;
-  }
-  busy_mouse();
-  ui::DC* dc = job.start_page();
-  ChartOutput out;
-  if (dc != nullptr) {
+PrintOutcome PRINTDRAWING(ui::Window owner, const std::string& title, const PrintPass& pass) {
+  PrintDocument doc;
+  doc.draw_page = [&pass](ui::DC& dc, const QRect& paper, int) {
     const QSize area(kPrintAreaWidth, kPrintAreaHeight);
-    dc->set_mapping(QRect(QPoint(0, 0), area), ui::fit_rect(area, QRect(QPoint(0, 0), job.page_size())));
-    bPrinting = 1;
-    ChartCanvas c{*dc, nullptr, true};
-    paint_graph(c, out);
-    bPrinting = 0;
-  }
-  const bool ok = dc != nullptr && job.end();
-  arrow_mouse();
-  if (!ok) {
-    job.abort();
-    cannot_print();
-  }
-  return ok;
+    dc.set_mapping(QRect(QPoint(0, 0), area), ui::fit_rect(area, page_area(dc, paper)));
+    PrintingFlag printing;
+    pass(dc);
+    return false;
+  };
+  const PrintOutcome outcome = run_print_job(owner, title, doc);
+  bPrinting = 0;
+  return outcome;
+}
+
+bool PRINTDRAWING(ui::Window dlg) {
+  const int share = chart.choices[0];
+  const std::string name = d2 != nullptr && share >= 0 && share < kSlots
+                               ? std::string(d2->shareName[share], strnlen(d2->shareName[share], kNameSize))
+                               : std::string();
+  // The pass's texts and messages are the screen's business: its own pass shows them.
+  ChartOutput out;
+  return PRINTDRAWING(dlg, "Print out of " + name, [&out](ui::DC& dc) {
+           ChartCanvas c{dc, nullptr, true};
+           paint_graph(c, out);
+         }) == PrintOutcome::Printed;
 }

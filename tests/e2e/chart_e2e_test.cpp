@@ -198,6 +198,13 @@ TEST_F(ChartRun, GraphsListOpensEachChartAndItsControlsWork) {
   EXPECT_NE(text.find("Print out of BRAVO"), std::string::npos) << text;
   EXPECT_NE(text.find("All Share Average"), std::string::npos) << text;
   EXPECT_NE(text.find("Banks"), std::string::npos) << text;
+  // docs/print_chart.png: the printed page's upper part, where the chart is.
+  if (!shots().empty()) {
+    EXPECT_EQ(std::system(("pdftoppm -png -singlefile -r 72 -x 0 -y 0 -W 595 -H 420 '" + pdf + "' '" + shots() +
+                           "/print_chart'")
+                              .c_str()),
+              0);
+  }
 }
 
 }  // namespace

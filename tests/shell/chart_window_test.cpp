@@ -749,12 +749,14 @@ TEST_F(ChartWindowTest, PrintWritesOnePageMatchingTheScreen) {
   for (const char* t : {"Print out of ALPHA", "ALPHA", "3 day moving average", "6 day moving average", "Buy"})
     EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
 
-  // The page mapping: the 640 x 450 area fitted at the top of the printable area of the page that
-  // the print job makes, rendered at two pixels per chart unit.
+  // The page mapping: the 640 x 500 area fitted at the top of the page within its 15 mm margins,
+  // rendered at two pixels per chart unit.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   const int res = printer.resolution();
-  const QRect paint = printer.pageLayout().paintRectPixels(res);
+  const int margin = static_cast<int>(std::lround(kPageMarginMm / 25.4 * res));
+  const QRect paper = printer.pageLayout().fullRectPixels(res);
+  const QRect paint = paper.adjusted(margin, margin, -margin, -margin);
   const QRect fit = ui::fit_rect(QSize(kPrintAreaWidth, kPrintAreaHeight), QRect(QPoint(0, 0), paint.size()));
   const double unit = double(fit.width()) / kPrintAreaWidth;  // device pixels per chart unit
   const int dpi = static_cast<int>(std::lround(2.0 * res / unit));
@@ -790,7 +792,7 @@ TEST_F(ChartWindowTest, APrintThatCannotStartSaysSo) {
     EXPECT_TRUE(ui::is_dialog(dlg));
   });
   ui::set_print_pdf_path("");
-  EXPECT_EQ(box_texts(), std::vector<std::string>{"Cannot print ALPHA!"});
+  EXPECT_EQ(box_texts(), std::vector<std::string>{"Cannot print Print out of ALPHA!"});
 }
 
 TEST_F(ChartWindowTest, ARightClickSavesTheChartAndItsKeyAsPng) {

@@ -11,10 +11,10 @@
 #include "main_window_fixture.h"
 #include "platform/ui/automation.h"
 #include "platform/ui/print.h"
-#include "shell/print_chart.h"
 #include "shell/print_job.h"
 #include "shell/print_text.h"
 #include "shell/printer.h"
+#include "shell/printing.h"
 #include "shell/report.h"
 #include "support/pdf_tools.h"
 #include "support/scratch_dir.h"
@@ -191,7 +191,7 @@ TEST_F(PrintingTest, ChartPageMapsItsUnitsOntoThePrintableArea) {
                                           QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF())}};
     // The page's geometry, from a job with the same settings.
     QSize page;
-    QRect paper;
+    QRect paper;  // relative to the printable area
     int dpi = 0;
     {
       auto probe = GETPRINTERDC();
@@ -204,7 +204,7 @@ TEST_F(PrintingTest, ChartPageMapsItsUnitsOntoThePrintableArea) {
     }
     ASSERT_EQ(page.width() > page.height(), landscape);
     TestPass pass;
-    EXPECT_EQ(print_chart_page(main_, "Print out of TEST", std::ref(pass)), PrintOutcome::Printed);
+    EXPECT_EQ(PRINTDRAWING(main_, "Print out of TEST", std::ref(pass)), PrintOutcome::Printed);
     EXPECT_EQ(pass.printing_seen, std::vector<int>{1});
     EXPECT_EQ(bPrinting, 0);
     EXPECT_EQ(quotix_test::pdf_page_count(pdf), 1);
@@ -213,13 +213,16 @@ TEST_F(PrintingTest, ChartPageMapsItsUnitsOntoThePrintableArea) {
     constexpr int kRenderDpi = 100;
     const quotix_test::GreyPage img = quotix_test::render_pdf_page(pdf, 1, kRenderDpi, scratch.file("page"));
     ASSERT_TRUE(img.ok());
-    // 640 x 500 units as large as the printable area allows, centred across, at its top.
-    const double scale = std::min(page.width() / 640.0, page.height() / 500.0);
-    const double left = (page.width() - 640 * scale) / 2;
+    // 640 x 500 units as large as the sheet within 15 mm margins allows, centred across, at the
+    // top margin; in pixels of the rendered sheet.
+    const double margin = 15 / 25.4 * dpi;
+    const double width = paper.width() - 2 * margin, height = paper.height() - 2 * margin;
+    const double scale = std::min(width / 640.0, height / 500.0);
+    const double left = margin + (width - 640 * scale) / 2;
     auto px = [&](double x, double y) {
       const double k = double(kRenderDpi) / dpi;
-      return QPoint(static_cast<int>((left + x * scale - paper.x()) * k + 0.5),
-                    static_cast<int>((y * scale - paper.y()) * k + 0.5));
+      return QPoint(static_cast<int>((left + x * scale) * k + 0.5),
+                    static_cast<int>((margin + y * scale) * k + 0.5));
     };
     for (const QPoint& p : TestPass::kPoints) {
       SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
@@ -247,7 +250,7 @@ TEST_F(PrintingTest, CancelledOrFailedChartLeavesPrintingOff) {
   pass.during = [] {
     ui::send_message(hwndPDlg, ui::Msg::Command, ui::make_wparam(printdlg::kCancel, 0), 0);
   };
-  EXPECT_EQ(print_chart_page(main_, "Print out of TEST", std::ref(pass)), PrintOutcome::Cancelled);
+  EXPECT_EQ(PRINTDRAWING(main_, "Print out of TEST", std::ref(pass)), PrintOutcome::Cancelled);
   EXPECT_EQ(pass.printing_seen, std::vector<int>{1});
   EXPECT_EQ(bPrinting, 0);
   EXPECT_FALSE(pdf_exists());
@@ -255,7 +258,7 @@ TEST_F(PrintingTest, CancelledOrFailedChartLeavesPrintingOff) {
 
   ui::set_print_pdf_path(scratch.file("no/such/folder/out.pdf"));
   TestPass never;
-  EXPECT_EQ(print_chart_page(main_, "Print out of TEST", std::ref(never)), PrintOutcome::Failed);
+  EXPECT_EQ(PRINTDRAWING(main_, "Print out of TEST", std::ref(never)), PrintOutcome::Failed);
   EXPECT_TRUE(never.printing_seen.empty());
   EXPECT_EQ(bPrinting, 0);
   ASSERT_EQ(ui::automation::boxes().size(), 1u);
