@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/pe_yield.h"
+#include "charts/bar_print.h"
 #include "charts/sector_bars.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/window_dc.h"
@@ -13,6 +14,7 @@
 #include "shell/extensions.h"
 #include "shell/main_window.h"
 #include "shell/portfolio_dialogs.h"
+#include "shell/printing.h"
 #include "shell/progress.h"
 #include "shell/report.h"
 #include "shell/resources/sector_dialogs.h"
@@ -39,6 +41,7 @@ struct BarState {
   SectorShares shares;
   bool sorted = false;  // the bars by value, highest first
   BarPage rows;         // the page shown: what each row's bar and label stand for
+  float maximum = 0.0f;  // the page's scale: 0 .. maximum
   int clicked = -1;     // the share of the bar clicked last
 };
 // The "Sort" choice, kept from chart to chart while the program runs.
@@ -182,6 +185,13 @@ bool kind_clicked(ui::Window dlg, int id) {
   return true;
 }
 
+// The page shown, on the printer.
+void print_chart(ui::Window dlg, const BarState& st) {
+  const std::string title = "Print out of " + ui::get_text(dlg);
+  PRINTDRAWING(dlg, title,
+               [&](ui::DC& dc) { draw_bar_page(dc, title, st.kind, st.rows, st.maximum); });
+}
+
 // The controls both charts have: the kinds, Sort, OK and Print. 0 for any other.
 int common_command(ui::Window dlg, BarState& st, int id, void (*write)(ui::Window)) {
   if (kind_clicked(dlg, id)) return 1;
@@ -194,7 +204,8 @@ int common_command(ui::Window dlg, BarState& st, int id, void (*write)(ui::Windo
       close_chart(dlg);
       return 1;
     case bargraph::kPrint:
-      return 1;  // printing joins with its module; the button stays greyed
+      print_chart(dlg, st);
+      return 1;
     default:
       return 0;
   }
@@ -250,11 +261,10 @@ void write_bar(ui::Window dlg) {
   if (st == nullptr) return;
   ui::set_text(dlg, "All Sectors");
   show_kind(dlg, *st);
-  float maximum = 0.0f;
-  st->rows = sector_page(st->kind, st->page, &maximum, st->sorted);
+  st->rows = sector_page(st->kind, st->page, &st->maximum, st->sorted);
   show_rows(dlg, st->rows);
   place_page_bar(dlg, *st);
-  bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, maximum);
+  bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, st->maximum);
 }
 
 int read_bar(ui::Window dlg, int id, ui::Notify code) {
@@ -300,11 +310,10 @@ void write_barsect(ui::Window dlg) {
   if (st == nullptr) return;
   ui::set_text(dlg, sector_name(st->sector));
   show_kind(dlg, *st);
-  float maximum = 0.0f;
-  st->rows = share_page(st->shares, st->page, &maximum, st->sorted);
+  st->rows = share_page(st->shares, st->page, &st->maximum, st->sorted);
   show_rows(dlg, st->rows);
   place_page_bar(dlg, *st);
-  bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, maximum);
+  bar_axis(ui::item(dlg, bargraph::kScale), 0.0f, st->maximum);
 }
 
 int read_barsect(ui::Window dlg, int id, ui::Notify code) {

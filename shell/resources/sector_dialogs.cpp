@@ -67,7 +67,7 @@ ui::DialogTemplate bar_graph() {
   c.emplace_back(ControlKind::RadioButton, kYield, "Yield", ui::Rect{52, y + 1, 30, 12});
   c.emplace_back(ControlKind::CheckBox, kSort, "Sort", ui::Rect{86, y + 1, 32, 12});
   c.emplace_back(ControlKind::DefaultButton, kOk, "OK", ui::Rect{kBarX + 40, y, 50, 14});
-  c.emplace_back(ControlKind::PushButton, kPrint, "Print", ui::Rect{kBarX + 96, y, 50, 14}, ui::kDisabledCtl);
+  c.emplace_back(ControlKind::PushButton, kPrint, "Print", ui::Rect{kBarX + 96, y, 50, 14});
   return ui::DialogTemplate("BARGRAPH", "Sector Graph", kBarX + kStripW + kValueW + 16, y + 20, std::move(c));
 }
 

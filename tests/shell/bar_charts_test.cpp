@@ -2,14 +2,20 @@
 // offscreen: bars, labels, pages, the scale strip and a sector's share chart.
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "charts/primitives.h"
+#include "platform/ui/print.h"
 #include "platform/ui/window_dc.h"
 #include "sector_fixture.h"
 #include "shell/dialog_helpers.h"
 #include "shell/resources/sector_dialogs.h"
+#include "support/pdf_tools.h"
+#include "support/scratch_dir.h"
 
 namespace au = ui::automation;
 
@@ -72,7 +78,7 @@ TEST_F(BarChartTest, SectorChartByPeRatioAndYield) {
     getsize(dlg, bargraph::kScale, scale);
     EXPECT_EQ(value.x, scale.x + 112 + 3);
     EXPECT_FALSE(shown(dlg, bargraph::kValue0 + 2)) << "an empty sector shows no value";
-    EXPECT_FALSE(ui::is_enabled(ui::item(dlg, bargraph::kPrint)));
+    EXPECT_TRUE(ui::is_enabled(ui::item(dlg, bargraph::kPrint)));
     // The bars are coloured, apart from the grey labels.
     const QImage shot = ui::frame_of(dlg)->grab().toImage();
     const ui::Rect b = ui::window_rect(ui::item(dlg, bargraph::kBar0));
@@ -96,6 +102,47 @@ TEST_F(BarChartTest, SectorChartByPeRatioAndYield) {
   EXPECT_FLOAT_EQ(d->peRatio[0], 20.0f);
   EXPECT_FLOAT_EQ(d->yieldPct[0], 10.0f);
   EXPECT_EQ(oth->sectorCount[0], 2);
+}
+
+TEST_F(BarChartTest, PrintDrawsThePageOfBarsInProportion) {
+  quotix_test::ScratchDir scratch(quotix_test::ScratchDir::kStay, "quotix-bars");
+  const std::string pdf = scratch.file("bars.pdf");
+  ui::set_print_pdf_path(pdf);
+  std::snprintf(sectors[0], kSectorNameSize, "Banks");
+  std::snprintf(sectors[1], kSectorNameSize, "Oils");
+  // Average PE ratios 10 and 4.
+  shares({{"ALPHA", 0, 5, 8}, {"BRAVO", 0, 0, 0}, {"CHARLIE", 1, 25, 2}});
+  au::on_dialog("BARGRAPH", [](ui::Window dlg) {
+    au::click(dlg, bargraph::kPrint);
+    au::click(dlg, bargraph::kOk);
+  });
+  ASSERT_TRUE(au::menu_command(main_, 400));
+  ui::set_print_pdf_path("");
+  EXPECT_TRUE(au::boxes().empty());
+  EXPECT_EQ(bPrinting, 0);
+  ASSERT_EQ(quotix_test::pdf_page_count(pdf), 1);
+  const std::string text = quotix_test::pdf_layout_text(pdf);
+  for (const char* t : {"Print out of All Sectors", "PE Ratio", "Banks", "Oils", "10.0", "4.0"})
+    EXPECT_NE(text.find(t), std::string::npos) << t << " in:\n" << text;
+
+  // The bars' lengths on the rendered page: Oils' is 4 / 10 of Banks'.
+  const quotix_test::GreyPage page = quotix_test::render_pdf_page(pdf, 1, 150, scratch.file("bars"));
+  ASSERT_TRUE(page.ok());
+  // Rows are found by their bars: runs of dark pixels longer than a word, left to right.
+  std::vector<int> runs;
+  for (int y = 0; y < page.height / 2 && runs.size() < 2; ++y) {
+    int longest = 0;
+    for (int x = 0, run = 0; x < page.width; ++x) {
+      run = page.at(x, y) < 160 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    if (longest > page.width / 20 && (runs.empty() || std::abs(longest - runs.back()) > 5)) {
+      runs.push_back(longest);
+      y += 10;  // past this bar
+    }
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_NEAR(double(runs[1]) / runs[0], 112.0 / 280, 0.02) << runs[0] << " " << runs[1];
 }
 
 TEST_F(BarChartTest, TheSecondSectorPageAndTheYieldCommand) {
