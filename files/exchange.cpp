@@ -2,6 +2,7 @@
 #include "files/exchange.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <deque>
 #include <functional>
@@ -36,8 +37,10 @@ constexpr int kFirstGroupEntry = 1 + kSectors + 1;
 
 const char* const kHoldingHeadings[kHoldingValues] = {"Share",    "Quantity", "Bought", "Price",   "BuyComm",
                                                       "SellComm", "Dividend", "Taken",  "AutoComm"};
-const char* const kCommissionHeadings[kCommissionValues] = {"Rate1", "Rate2",   "Rate3", "Band1", "Band2",
-                                                            "Band3", "Minimum", "Stamp", "VAT"};
+// The nine values every file has, then the fourth rate and the minimum/fixed mode, which older
+// files do not carry.
+const char* const kCommissionHeadings[kCommissionValues + 2] = {
+    "Rate1", "Rate2", "Rate3", "Band1", "Band2", "Band3", "Minimum", "Stamp", "VAT", "Rate4", "MinMode"};
 const char* const kPruningHeadings[5] = {"Last separation", "Previous separation", "Older separation",
                                          "Last period", "Previous period"};
 
@@ -170,6 +173,8 @@ class ExchangeWrite : public TaskSteps {
     putfloat(out_, d->commMinimum);
     putfloat(out_, d->stampDuty);
     putfloat(out_, d->vatRate);
+    putfloat(out_, double(d->commRate4) * 100);
+    putint(out_, d->commMinMode);
     pcrlf(out_);
   }
   std::string portfolio_name(int p) const {
@@ -418,6 +423,11 @@ void clear_holding(int p, int h) {
 int16_t slot_or_none(int16_t v) {
   return v >= -1 && v < kSlots ? v : int16_t(-1);
 }
+// A field that begins like a number (a heading never does).
+bool looks_numeric(const std::string& f) {
+  const size_t i = f.find_first_not_of(" \t+-");
+  return i != std::string::npos && (std::isdigit(static_cast<unsigned char>(f[i])) || f[i] == '.');
+}
 int16_t sector_or_other(int16_t v) {
   return v >= 0 && v < kSectors ? v : int16_t(kSectors);
 }
@@ -529,8 +539,9 @@ class ExchangeRead : public TaskSteps {
     for (int h = nport[p]; h < kHoldings; ++h) clear_holding(p, h);
     if (count == 0) store_text(d->portName[p], sizeof d->portName[p], "");
   }
-  void tariff() {
-    d->commRate1 = real() / 100.0f;
+  // The tariff's nine values; the first may have been read already.
+  void tariff(const std::string* first = nullptr) {
+    d->commRate1 = (first ? parse_real(*first) : real()) / 100.0f;
     d->commRate2 = real() / 100.0f;
     d->commRate3 = real() / 100.0f;
     d->commBand1 = real();
@@ -540,6 +551,11 @@ class ExchangeRead : public TaskSteps {
     d->stampDuty = real();
     d->vatRate = real();
     d->commBand4 = d->commBand1 + d->commBand2 + d->commBand3;
+  }
+  // The fourth rate (its field already read) and the minimum/fixed mode after it.
+  void fourth_rate(const std::string& rate) {
+    d->commRate4 = parse_real(rate) / 100.0f;
+    d->commMinMode = integer() != 0 ? 1 : 0;
   }
 
   std::unique_ptr<FieldReader> in_;
@@ -597,6 +613,9 @@ class AsciiRead : public ExchangeRead {
           });
     }
     tariff();
+    // Files that carry them have the fourth rate and the mode after the nine values.
+    std::string rate;
+    if (getstr(*in_, rate)) fourth_rate(rate);
     ui_report(format("\nLoaded ASCII file %d shares each with %d time points\r\n", ns, np));
   }
 };
@@ -712,7 +731,16 @@ class CsvRead : public ExchangeRead {
     }
     if (!expect("Commission", "Data Synchronisation error at\nCommission")) return false;
     skip(kCommissionValues);
-    tariff();
+    // Two more headings name the fourth rate and the mode; the first number is the first value.
+    std::string first;
+    int extra = 0;
+    while (getstr(*in_, first) && !looks_numeric(first) && extra < 2) ++extra;
+    tariff(&first);
+    if (extra == 2) {
+      std::string rate;
+      getstr(*in_, rate);
+      fourth_rate(rate);
+    }
     if (!expect("Sectors", "Data Synchronisation error at\nSector Name")) return false;
     // A name a row (a name with a semicolon spans fields), or all 60 on the label's row.
     const bool row_each = in_->at_row_start();

@@ -111,6 +111,8 @@ inline void fill(int shares, int days) {
   d->commBand2 = cents(1300000);
   d->commBand3 = cents(2000000);
   d->commBand4 = d->commBand1 + d->commBand2 + d->commBand3;
+  d->commRate4 = cents(10) / 100.0f;
+  d->commMinMode = 1;
   d->commMinimum = cents(2500);
   d->stampDuty = cents(50);
   d->vatRate = cents(1750);

@@ -407,6 +407,33 @@ TEST_F(ExchangeTest, TheWholeStoreComesBackAndWritesTheSameFileAgain) {
   }
 }
 
+// Files written before the tariff carried its fourth rate and the minimum/fixed mode.
+TEST_F(ExchangeTest, FilesWithoutTheFourthRateAreRead) {
+  exchange_fixture::fill(3, 2);
+  ASSERT_EQ(files::CsvOut(), 0);
+  ASSERT_EQ(files::AsciiOut(), 0);
+  const std::string csv = read_file("SDATA.CSV"), ascii = read_file("SDATA.DAT");
+  ASSERT_NE(
+      csv.find(",VAT,Rate4,MinMode\r\n1.65,0.50,0.25,7000.00,13000.00,20000.00,25.00,0.50,17.50,0.10,1\r\n"),
+      std::string::npos);
+  ASSERT_EQ(ascii.substr(ascii.size() - 14), "17.50\t0.10\t1\r\n");
+  std::string old_csv = csv;
+  old_csv.replace(old_csv.find(",Rate4,MinMode"), 14, "");
+  old_csv.replace(old_csv.find(",0.10,1\r\n"), 7, "");
+  const std::string old_ascii = ascii.substr(0, ascii.size() - 9) + "\r\n";
+  for (int form = 0; form < 2; ++form) {
+    SCOPED_TRACE(form == 0 ? "CSV" : "ASCII");
+    EXPECT_EQ(form == 0 ? read_csv_text(old_csv) : read_ascii_text(old_ascii), 0);
+    EXPECT_TRUE(rec.alerts.empty());
+    EXPECT_FLOAT_EQ(d->vatRate, 17.5f);
+    EXPECT_FLOAT_EQ(d->commRate4, 0.0f);
+    EXPECT_EQ(d->commMinMode, 0);
+    EXPECT_EQ(form == 0 ? read_csv_text(csv) : read_ascii_text(ascii), 0);
+    EXPECT_FLOAT_EQ(d->commRate4, exchange_fixture::cents(10) / 100.0f);
+    EXPECT_EQ(d->commMinMode, 1);
+  }
+}
+
 TEST_F(ExchangeTest, AsciiFieldsMayBeSpreadOverLinesAndDoubled) {
   exchange_fixture::fill(5, 4);
   ASSERT_EQ(files::AsciiOut(), 0);
