@@ -390,16 +390,16 @@ TEST_F(SimResults, EveryAnnouncedCompanyInTheStoreGetsItsFigures) {
     const sim::DemoResults& x = mr.results;
     const ResultsRecord& r = rmb[x.share];
     if (&mr == &absent) {
-      EXPECT_EQ(r.years[0].year, 0);
+      EXPECT_EQ(int16_t(r.years[0].year), 0);
       continue;
     }
     auto near = [](float got, double want) { EXPECT_NEAR(got, want, 1e-4 * (1 + std::fabs(want))); };
-    EXPECT_EQ(r.years[0].year, 1995);
+    EXPECT_EQ(int16_t(r.years[0].year), 1995);
     near(r.years[0].turnover, x.turnover);
     near(r.years[0].profit, x.profit);
     near(r.years[0].eps, x.eps);
     near(r.years[0].dividend, x.total_div);
-    EXPECT_EQ(r.years[1].year, 1994);
+    EXPECT_EQ(int16_t(r.years[1].year), 1994);
     near(r.years[1].turnover, x.prev_turnover);
     near(r.years[1].profit, x.prev_profit);
     near(r.years[1].eps, x.prev_eps);

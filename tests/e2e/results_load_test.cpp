@@ -158,13 +158,13 @@ TEST(ResultsLoad, FilesTheAnnouncementsAndShowsThemInTheView) {
     SCOPED_TRACE(shares[x.share].full_name);
     const ResultsRecord& r = rmb[x.share];
     if (x.share == absent) {
-      EXPECT_EQ(r.years[0].year, 0);
+      EXPECT_EQ(int16_t(r.years[0].year), 0);
       continue;
     }
-    EXPECT_EQ(r.years[0].year, 1995);
+    EXPECT_EQ(int16_t(r.years[0].year), 1995);
     EXPECT_NEAR(r.years[0].turnover, x.turnover, 1e-4 * (1 + std::fabs(x.turnover)));
     EXPECT_NEAR(r.years[0].profit, x.profit, 1e-4 * (1 + std::fabs(x.profit)));
-    EXPECT_EQ(r.years[1].year, 1994);
+    EXPECT_EQ(int16_t(r.years[1].year), 1994);
     EXPECT_NEAR(r.years[1].eps, x.prev_eps, 1e-4 * (1 + x.prev_eps));
   }
   free_store();

@@ -692,14 +692,14 @@ TEST_F(EditTest, ResultsShowSixYearsAndOkStoresTheFields) {
       continue;
     }
     EXPECT_EQ(data_changed, 1);
-    EXPECT_EQ(r.years[0].year, 1995);
+    EXPECT_EQ(int16_t(r.years[0].year), 1995);
     EXPECT_FLOAT_EQ(ResultsYear(r.years[0]).profit, 12.25f);
     EXPECT_EQ(r.years[0].type, 2) << "the type is not the dialog's";
-    EXPECT_EQ(r.years[1].year, 0) << "the 1990 row shown as zeros is stored as zeros";
+    EXPECT_EQ(int16_t(r.years[1].year), 0) << "the 1990 row shown as zeros is stored as zeros";
     EXPECT_FLOAT_EQ(ResultsYear(r.years[1]).turnover, 0.0f);
-    EXPECT_EQ(r.years[2].year, 1993);
+    EXPECT_EQ(int16_t(r.years[2].year), 1993);
     EXPECT_FLOAT_EQ(ResultsYear(r.years[2]).turnover, 80.5f);
-    EXPECT_EQ(r.years[7].year, 1988) << "items beyond the six rows stay";
+    EXPECT_EQ(int16_t(r.years[7].year), 1988) << "items beyond the six rows stay";
     EXPECT_FLOAT_EQ(float(r.finalDiv), 2.5f);
     EXPECT_FLOAT_EQ(float(r.interimDiv), 1.25f);
   }

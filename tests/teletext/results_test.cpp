@@ -178,24 +178,24 @@ TEST_F(ResultsTest, FilingFillsLastYearThenThisYear) {
   data_changed = 0;
   Process_Results(kView);
 
-  EXPECT_EQ(r.years[0].year, 1995);
+  EXPECT_EQ(int16_t(r.years[0].year), 1995);
   EXPECT_FLOAT_EQ(f(r.years[0].turnover), 120.5f);
   EXPECT_FLOAT_EQ(f(r.years[0].profit), 12.5f);
   EXPECT_FLOAT_EQ(f(r.years[0].eps), 4.5f);
   EXPECT_FLOAT_EQ(f(r.years[0].dividend), 3.0f);
   EXPECT_FLOAT_EQ(f(r.finalDiv), 2.0f);
   EXPECT_FLOAT_EQ(f(r.interimDiv), 0.0f) << "cleared with the new year; the page has none";
-  EXPECT_EQ(r.years[1].year, 1994);
+  EXPECT_EQ(int16_t(r.years[1].year), 1994);
   EXPECT_FLOAT_EQ(f(r.years[1].turnover), 110.0f);
   EXPECT_FLOAT_EQ(f(r.years[1].profit), 10.0f);
   EXPECT_FLOAT_EQ(f(r.years[1].eps), 4.0f);
   EXPECT_FLOAT_EQ(f(r.years[1].dividend), 2.8f);
   EXPECT_EQ(r.years[1].type, 7) << "type bytes stay where they are";
-  EXPECT_EQ(r.years[2].year, 1993);
+  EXPECT_EQ(int16_t(r.years[2].year), 1993);
   EXPECT_FLOAT_EQ(f(r.years[2].turnover), 90.0f);
   EXPECT_EQ(std::string(r.notes), " Chairman expects further progress  ");
   EXPECT_EQ(data_changed, 1);
-  EXPECT_EQ(rmb[0].years[0].year, 0) << "the other company's record is untouched";
+  EXPECT_EQ(int16_t(rmb[0].years[0].year), 0) << "the other company's record is untouched";
 
   EXPECT_EQ(text_of(kView, resview::kShare), "ACME");
   EXPECT_EQ(text_of(kView, resview::kCompany), "Acme Holdings Group");
@@ -220,10 +220,10 @@ TEST_F(ResultsTest, ASecondAnnouncementOfTheYearChangesOnlyItsFigures) {
   Process_Results(0);
   EXPECT_FLOAT_EQ(f(r.interimDiv), 1.2f);
   EXPECT_FLOAT_EQ(f(r.finalDiv), 2.0f);
-  EXPECT_EQ(r.years[0].year, 1995);
+  EXPECT_EQ(int16_t(r.years[0].year), 1995);
   EXPECT_FLOAT_EQ(f(r.years[0].turnover), 120.5f);
   EXPECT_FLOAT_EQ(f(r.years[0].dividend), 3.0f);
-  EXPECT_EQ(r.years[1].year, 1994);
+  EXPECT_EQ(int16_t(r.years[1].year), 1994);
   EXPECT_FLOAT_EQ(f(r.years[1].turnover), 110.0f);
 }
 
