@@ -60,7 +60,6 @@ void full_store() {
 }
 
 double g_longest_ms = 0, g_longest_cpu_ms = 0;
-int g_idles = 0;
 double thread_cpu_ms() {
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -74,7 +73,6 @@ void main_window() {
     const ui::Window m = ui::create_window(
         [](ui::Window win, ui::Msg msg, ui::WParam wp, ui::LParam lp) -> ui::LParam {
           if (msg != ui::Msg::EnterIdle) return MAINWNDPROC(win, msg, wp, lp);
-          ++g_idles;
           const auto t0 = Clock::now();
           const double c0 = thread_cpu_ms();
           const ui::LParam r = MAINWNDPROC(win, msg, wp, lp);
@@ -110,7 +108,6 @@ void run(benchmark::State& state, bool sliced, Op op) {
   if (sliced) {
     state.counters["longest_slice_ms"] = longest;
     state.counters["longest_slice_cpu_ms"] = longest_cpu;
-    state.counters["idles"] = benchmark::Counter(g_idles, benchmark::Counter::kAvgIterations);
   }
 }
 
