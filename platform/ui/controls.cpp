@@ -644,6 +644,17 @@ bool edit_do(Window ctrl, EditAction a) {
   return false;
 }
 
+std::string edit_selected_text(Window ctrl) {
+  if (auto* e = as<QLineEdit>(ctrl)) return e->selectedText().toStdString();
+  if (auto* m = as<QPlainTextEdit>(ctrl)) {
+    // Qt marks the line ends of a selection with the paragraph separator.
+    QString t = m->textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return t.toStdString();
+  }
+  return {};
+}
+
 bool edit_append(Window ctrl, const std::string& text) {
   if (auto* e = as<QLineEdit>(ctrl)) {
     e->setText(e->text() + qs(text));

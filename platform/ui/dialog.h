@@ -144,6 +144,8 @@ bool set_button_image(Window ctrl, const QImage& image);
 bool edit_set_selection(Window ctrl, int start, int end);
 enum class EditAction { Undo, Cut, Copy, Paste, Clear };
 bool edit_do(Window ctrl, EditAction a);
+// The selected text of an edit (multi-line edits with "\r\n" line ends); "" when none is selected.
+std::string edit_selected_text(Window ctrl);
 // Appends text at the end of a (multi-line) edit and scrolls it into view.
 bool edit_append(Window ctrl, const std::string& text);
 // Makes an edit read-only or editable again.

@@ -78,7 +78,7 @@ bool PrintJob::start(const std::string& title) {
   aborted_ = false;
   pages_ = 0;
   page_open_ = false;
-  impl_->pdf_path = print_pdf_path();
+  impl_->pdf_path = pdf_file_.empty() ? print_pdf_path() : pdf_file_;
   if (!impl_->pdf_path.empty()) {
     impl_->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     impl_->printer->setOutputFormat(QPrinter::PdfFormat);

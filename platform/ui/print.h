@@ -56,6 +56,9 @@ class PrintJob {
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
+  // Sends this job to a PDF file whatever the route ("" = the route of print_pdf_path()).
+  void set_pdf_file(const std::string& path) { pdf_file_ = path; }
+
   // The page settings the next start() applies (a PDF file takes them too); empty = the defaults.
   void set_settings(const PageSettings& settings) { settings_ = settings; }
   const PageSettings& settings() const { return settings_; }
@@ -92,6 +95,7 @@ class PrintJob {
   std::unique_ptr<Impl> impl_;
   std::function<bool()> abort_check_;
   PageSettings settings_;
+  std::string pdf_file_;
   bool running_ = false;
   bool aborted_ = false;
   bool page_open_ = false;

@@ -111,6 +111,12 @@ TEST_F(UiControls, TypingIntoEditsReportsChangesAndReadOnlyEditsRefuse) {
               EXPECT_TRUE(ui::automation::type(dlg, 101, "12.5"));
               refused = !ui::automation::type(dlg, 102, "x");
               EXPECT_TRUE(ui::automation::type(dlg, 111, "one\r\ntwo"));
+              // A selection across a line end reads back with "\r\n"; none reads as "".
+              const Window multi_edit = ui::item(dlg, 111);
+              ui::edit_set_selection(multi_edit, 0, 0);
+              EXPECT_EQ(ui::edit_selected_text(multi_edit), "");
+              ui::edit_set_selection(multi_edit, 2, 6);
+              EXPECT_EQ(ui::edit_selected_text(multi_edit), "e\r\ntw");
             }),
             1);
   EXPECT_TRUE(refused);
