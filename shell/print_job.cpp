@@ -7,6 +7,7 @@
 
 #include "platform/sys/clock.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/file_dialog.h"
 #include "shell/dialog_helpers.h"
 #include "shell/printer.h"
 
@@ -28,6 +29,26 @@ void cannot_print() {
   char text[200];
   std::snprintf(text, sizeof text, "Cannot print %s!", szTitle.c_str());
   alert(text);
+}
+
+// The save dialog for a PDF file in place of the missing printer; when a file is chosen, job goes
+// to it and the cancel dialog names it.
+ui::FileDialogResult pdf_file_job(ui::Window owner, std::unique_ptr<ui::PrintJob>& job) {
+  ui::FileDialogOptions o;
+  o.title = "Print to a PDF File";
+  o.filters = {{"PDF Files (*.pdf)", "*.pdf"}};
+  o.default_ext = "pdf";
+  o.initial_name = szTitle + ".pdf";
+  o.overwrite_prompt = true;
+  std::string path;
+  const ui::FileDialogResult r = ui::save_file_dialog(owner, o, path);
+  if (r != ui::FileDialogResult::Chosen) return r;
+  job = std::make_unique<ui::PrintJob>();
+  job->set_pdf_file(path);
+  szDevice = "PDF file";
+  szDriver = "pdf";
+  szPort = path;
+  return r;
 }
 
 // One page; ends the dialog after the last page, a cancel or a failure.
@@ -109,8 +130,13 @@ PrintOutcome run_print_job(ui::Window owner, const std::string& title, const Pri
   std::unique_ptr<ui::PrintJob> job = GETPRINTERDC();
   fAbort = 0;
   if (job == nullptr) {
-    cannot_print();
-    return PrintOutcome::Failed;
+    // Without any printer the document can still be kept, as a PDF file.
+    const ui::FileDialogResult chosen = pdf_file_job(owner, job);
+    if (chosen == ui::FileDialogResult::Cancelled) return PrintOutcome::Cancelled;
+    if (chosen == ui::FileDialogResult::Failed) {
+      cannot_print();
+      return PrintOutcome::Failed;
+    }
   }
   job->set_abort_check([] { return ABORTPROC(nullptr, 0) != 0; });
   if (!job->start(szTitle)) {

@@ -46,7 +46,8 @@ constexpr int kPageMarginMm = 15;
 QRect page_area(const ui::DC& dc, const QRect& paper);
 
 // Prints the document on the default printer under the title, with dialog 8600 owned by owner.
-// "Cannot print <title>!" when there is no printer or the job fails; nothing after a cancel.
+// Without any printer, a save dialog offers a PDF file instead (cancelling it prints nothing).
+// "Cannot print <title>!" when the job cannot start or fails; nothing after a cancel.
 PrintOutcome run_print_job(ui::Window owner, const std::string& title, const PrintDocument& doc);
 
 // The steps of the last job run in the dialog: pages printed and the longest step (ms of the

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/sys/clock.h"
+#include "platform/ui/dialog.h"
 #include "shell/print_job.h"
 #include "shell/shell_state.h"
 #include "teletext/teletext_font.h"
@@ -138,7 +139,9 @@ bool TextPrint::draw_page(ui::DC& dc, const QRect& paper, int page) {
 
 void PRINTFILE(ui::Window w) {
   if (!ui::is_window(hwndTextWin)) return;
-  std::string text = ui::get_text(hwndTextWin);
+  // Text selected in the window: only that.
+  std::string text = ui::edit_selected_text(hwndTextWin);
+  if (text.empty()) text = ui::get_text(hwndTextWin);
   if (text.empty()) return;
   TextPrint print(std::move(text), kTextWindowTitle, today_text());
   PrintDocument doc;

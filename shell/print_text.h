@@ -60,5 +60,6 @@ class TextPrint {
 // The text window's font for the printer at a resolution (10 points).
 ui::Font text_print_font(int dpi);
 
-// "&Print" (106): prints the whole text window; an empty text window starts no job.
+// "&Print" (106): prints the text selected in the text window, or the whole text window when
+// nothing is selected; an empty text window starts no job.
 void PRINTFILE(ui::Window w);

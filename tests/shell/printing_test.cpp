@@ -72,6 +72,7 @@ class PrintingTest : public MainWindowTest {
   }
   void TearDown() override {
     ui::set_print_pdf_path("");
+    printer_services = PrinterServices{};
     MainWindowTest::TearDown();
   }
   bool pdf_exists() const { return access(pdf.c_str(), F_OK) == 0; }
@@ -143,6 +144,46 @@ TEST_F(PrintingTest, PagesHoldTheLinesInOrderUnderTheirHeaders) {
     ASSERT_NE(next, std::string::npos) << line;
     at = next;
   }
+}
+
+TEST_F(PrintingTest, SelectedTextPrintsAlone) {
+  WriteWin(numbered_lines(150));
+  // "Line 010" to "Line 012": nine characters a line in the window.
+  ui::edit_set_selection(hwndTextWin, 9 * 9, 9 * 12 - 1);
+  PRINTFILE(main_);
+  ASSERT_EQ(quotix_test::pdf_page_count(pdf), 1);
+  const std::string text = quotix_test::pdf_layout_text(pdf);
+  for (const char* in : {"Line 010", "Line 011", "Line 012", "Page 1 of 1"})
+    EXPECT_NE(text.find(in), std::string::npos) << in;
+  for (const char* out : {"Line 009", "Line 013"}) EXPECT_EQ(text.find(out), std::string::npos) << out;
+}
+
+TEST_F(PrintingTest, WithoutAPrinterASaveDialogOffersAPdfFile) {
+  ui::set_print_pdf_path("");
+  printer_services.entry = [] { return std::string(); };
+  WriteWin(numbered_lines(10));
+  const std::string saved = scratch.file("kept.pdf");
+  std::string device, port;
+  ui::automation::queue_file_answer(saved);
+  ui::automation::on_dialog("8600", [&](ui::Window dlg) {
+    device = ui::get_item_text(dlg, printdlg::kDevice);
+    port = ui::get_item_text(dlg, printdlg::kPort);
+  });
+  PRINTFILE(main_);
+  EXPECT_EQ(device, "PDF file");
+  EXPECT_EQ(port, saved);
+  EXPECT_EQ(quotix_test::pdf_page_count(saved), 1);
+  EXPECT_NE(quotix_test::pdf_layout_text(saved).find("Line 010"), std::string::npos);
+
+  // Cancelling the save dialog prints nothing and says nothing.
+  bool opened = false;
+  ui::automation::queue_file_answer("");
+  ui::automation::on_dialog("8600", [&](ui::Window) { opened = true; });
+  PRINTFILE(main_);
+  ui::process_pending();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(ui::automation::boxes().empty());
+  printer_services = PrinterServices{};
 }
 
 TEST_F(PrintingTest, JobThatCannotStartSaysSo) {
