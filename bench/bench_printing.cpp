@@ -70,6 +70,13 @@ void BM_PrintTextWindow_OneGo(benchmark::State& state) {
   state.counters["pages"] = pages + 1;
 }
 
+// The layout alone: the full text wrapped into printed lines.
+void BM_WrapFullText(benchmark::State& state) {
+  const std::string& text = full_text();
+  for (auto _ : state) benchmark::DoNotOptimize(wrap_text(text, 84).size());
+}
+
+BENCHMARK(BM_WrapFullText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintTextWindow_Dialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintTextWindow_OneGo)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sys/clock.h"
 #include "platform/ui/dialog.h"
@@ -34,32 +35,57 @@ std::string today_text() {
 
 }  // namespace
 
+namespace {
+
+// Wraps the text's bytes [i, end), one line without its line end, into out.
+void wrap_line(std::string_view text, size_t i, size_t end, int columns, std::vector<TextLine>& out) {
+  size_t start = i;
+  int col = 0;
+  while (i < end) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const int width = c == '\t' ? kTabColumns - col % kTabColumns : 1;
+    // A character's bytes: the lead byte and the continuation bytes that follow it.
+    const size_t want = sequence_length(c);
+    size_t len = 1;
+    while (len < want && i + len < end && continuation_byte(text[i + len])) ++len;
+    if (col > 0 && col + width > columns) {
+      out.push_back({start, i});
+      start = i;
+      col = 0;
+      continue;
+    }
+    col += c == '\t' ? std::min(width, columns - col) : width;
+    i += len;
+  }
+  out.push_back({start, end});
+}
+
+}  // namespace
+
 std::vector<TextLine> wrap_text(std::string_view text, int columns) {
   std::vector<TextLine> out;
   columns = std::max(columns, 1);
-  size_t i = 0;
   const size_t n = text.size();
+  out.reserve(n / 32 + 1);
+  const char* data = text.data();
+  // The next CR at or after i (n when none is left), found once for the lines before it.
+  size_t cr = 0;
+  auto next_cr = [&](size_t from) {
+    const void* p = from < n ? std::memchr(data + from, '\r', n - from) : nullptr;
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - data) : n;
+  };
+  cr = next_cr(0);
+  size_t i = 0;
   while (i < n) {
-    // One line of the text, wrapped.
-    size_t start = i;
-    int col = 0;
-    while (i < n && text[i] != '\n' && text[i] != '\r') {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      const int width = c == '\t' ? kTabColumns - col % kTabColumns : 1;
-      // A character's bytes: the lead byte and the continuation bytes that follow it.
-      const size_t want = sequence_length(c);
-      size_t len = 1;
-      while (len < want && i + len < n && continuation_byte(text[i + len])) ++len;
-      if (col > 0 && col + width > columns) {
-        out.push_back({start, i});
-        start = i;
-        col = 0;
-        continue;
-      }
-      col += c == '\t' ? std::min(width, columns - col) : width;
-      i += len;
-    }
-    out.push_back({start, i});
+    if (cr < i) cr = next_cr(i);
+    const void* lf = std::memchr(data + i, '\n', std::min(cr, n) - i);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) : std::min(cr, n);
+    // A line no longer in bytes than the width and without tabs prints as it stands.
+    if (end - i <= static_cast<size_t>(columns) && std::memchr(data + i, '\t', end - i) == nullptr)
+      out.push_back({i, end});
+    else
+      wrap_line(text, i, end, columns, out);
+    i = end;
     if (i < n && text[i] == '\r') {
       ++i;
       if (i < n && text[i] == '\n') ++i;
