@@ -46,6 +46,7 @@ bool Simulator::start(const SimulatorOptions& o, std::string* error) {
       std::unique_ptr<T42Player> player = T42Player::open(recording->second);
       if (!player) return fail("cannot read " + recording->second);
       player->set_live_clock(o.live_clock);
+      player->set_rotate_subpages(o.rotate_subpages);
       source = std::move(player);
       if (never_hex) source = std::make_unique<PageDropFilter>(std::move(source), never_hex);
       name = recording->second;

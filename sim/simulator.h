@@ -30,6 +30,7 @@ struct SimulatorOptions {
   uint32_t cycle_ms = kDefaultCycleMs;    // a generated service's round in broadcast time (1000-120000)
   std::map<int, std::string> recordings;  // channel 1-33 -> .t42 file, looped (replaces a generated one)
   bool live_clock = true;                 // recordings show the running clock in their headers
+  bool rotate_subpages = false;           // recordings send one sub-page of each page a round
   double speed = 1;                       // packet rate, 1 = as on air; cycles last cycle_ms / speed
   double noise = 0;                       // probability that a broadcast bit is flipped
   uint64_t seed = 1;                      // seed of the noise

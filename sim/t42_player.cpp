@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "platform/sys/clock.h"
 #include "sim/teletext_coding.h"
@@ -47,8 +48,63 @@ void set_clock_digits(uint8_t packet[kPacketSize]) {
 
 }  // namespace
 
+void T42Player::set_rotate_subpages(bool on) {
+  rotate_ = on;
+  runs_.clear();
+  if (!on) return;
+  std::map<int, std::vector<size_t>> of_page;  // page key -> its runs
+  for (size_t i = 0; i < packet_count(); ++i) {
+    const uint8_t* p = bytes_.data() + i * kPacketSize;
+    const int a = hamming84_decode(p[0]), b = hamming84_decode(p[1]);
+    const bool header = a >= 0 && b >= 0 && ((a >> 3) | (b << 1)) == 0;
+    if (!header && !runs_.empty()) {
+      runs_.back().end = i + 1;
+      continue;
+    }
+    const int units = hamming84_decode(p[2]), tens = hamming84_decode(p[3]);
+    // Packets before the first header, and headers that cannot be read, are runs of their own.
+    const int key =
+        header && units >= 0 && tens >= 0 ? ((a & 7) << 8) | (tens << 4) | units : -1 - static_cast<int>(i);
+    of_page[key].push_back(runs_.size());
+    runs_.push_back({i, i + 1, 0, 1});
+  }
+  for (const auto& [key, runs] : of_page)
+    for (size_t k = 0; k < runs.size(); ++k) {
+      runs_[runs[k]].ordinal = k;
+      runs_[runs[k]].count = runs.size();
+    }
+  run_ = 0;
+  next_ = runs_.empty() ? 0 : runs_[0].first;
+  skip_runs();
+}
+
+// Moves on to the next run due this round.
+void T42Player::skip_runs() {
+  while (run_ < runs_.size() && runs_[run_].ordinal != passes_ % runs_[run_].count) ++run_;
+  if (run_ < runs_.size()) next_ = runs_[run_].first;
+}
+
+bool T42Player::next_rotated(uint8_t packet[kPacketSize]) {
+  if (run_ == runs_.size()) return false;  // the one round of a player that does not loop
+  std::memcpy(packet, bytes_.data() + next_ * kPacketSize, kPacketSize);
+  if (live_clock_) set_clock_digits(packet);
+  if (++next_ == runs_[run_].end) {
+    ++run_;
+    skip_runs();
+    if (run_ == runs_.size()) {
+      ++passes_;
+      if (loop_) {
+        run_ = 0;
+        skip_runs();
+      }
+    }
+  }
+  return true;
+}
+
 bool T42Player::next_packet(uint8_t packet[kPacketSize]) {
   if (packet_count() == 0) return false;
+  if (rotate_ && !runs_.empty()) return next_rotated(packet);
   if (next_ == packet_count()) {
     if (!loop_) return false;
     next_ = 0;

@@ -62,7 +62,9 @@ void usage(FILE* f) {
                "  --no-demo          no generated channels (1, 2, 4)\n"
                "  --extra-pages N    programme pages lengthening the generated cycles (0-300)\n"
                "  --subpage-ms MS    generated sub-pages turn every MS ms (default: each round)\n"
-               "  --phase S          start as if every service had been on air S broadcast seconds\n");
+               "  --phase S          start as if every service had been on air S broadcast seconds\n"
+               "  --rotate-subpages  recordings send one sub-page of each page a round, the next\n"
+               "                     one each round (as on air), not all of them every round\n");
 }
 
 bool parse(int argc, char** argv, Options* o) {
@@ -84,6 +86,7 @@ bool parse(int argc, char** argv, Options* o) {
     kSubpageMs,
     kCycle,
     kPhase,
+    kRotateSubpages,
     kHelp
   };
   static const option longs[] = {{"t42", required_argument, nullptr, kT42},
@@ -103,6 +106,7 @@ bool parse(int argc, char** argv, Options* o) {
                                  {"subpage-ms", required_argument, nullptr, kSubpageMs},
                                  {"cycle", required_argument, nullptr, kCycle},
                                  {"phase", required_argument, nullptr, kPhase},
+                                 {"rotate-subpages", no_argument, nullptr, kRotateSubpages},
                                  {"help", no_argument, nullptr, kHelp},
                                  {nullptr, 0, nullptr, 0}};
   int c;
@@ -122,6 +126,9 @@ bool parse(int argc, char** argv, Options* o) {
         break;
       case kCycle:
         o->sim.cycle_ms = static_cast<uint32_t>(std::atof(optarg) * 1000 + 0.5);
+        break;
+      case kRotateSubpages:
+        o->sim.rotate_subpages = true;
         break;
       case kPhase:
         o->sim.phase_ms = static_cast<uint32_t>(std::max(0.0, std::atof(optarg)) * 1000 + 0.5);

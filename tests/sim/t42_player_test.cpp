@@ -64,6 +64,49 @@ TEST(T42Player, AsACarouselItRotatesTheSubpagesOfAPage) {
   EXPECT_EQ(subs[3], 4);
 }
 
+TEST(T42Player, RotatingSendsOneSubPageOfEachPageARound) {
+  // Page 101 with two sub-pages (102 between them), 102 with one, 103 with three; each sub-page
+  // a header and a row.
+  const struct {
+    int page, sub;
+  } subpages[] = {{0x101, 1}, {0x102, 0}, {0x101, 2}, {0x103, 1}, {0x103, 2}, {0x103, 3}};
+  std::vector<uint8_t> bytes;
+  auto packet = [&](int row, int a, int b) {
+    uint8_t p[42];
+    std::memset(p, sim::with_odd_parity(' '), 42);
+    p[0] = sim::hamming84_encode(1 | ((row & 1) << 3));
+    p[1] = sim::hamming84_encode(row >> 1);
+    if (row == 0)
+      for (int k = 2; k < 10; ++k) p[k] = sim::hamming84_encode(0);
+    p[2] = sim::hamming84_encode(a);
+    p[3] = sim::hamming84_encode(b);
+    bytes.insert(bytes.end(), p, p + 42);
+  };
+  for (const auto& s : subpages) {
+    packet(0, s.page & 15, (s.page >> 4) & 15);
+    bytes[bytes.size() - 42 + 4] = sim::hamming84_encode(s.sub);  // S1 (sub-code units)
+    packet(1, 0, 0);
+  }
+  sim::T42Player player(bytes);
+  player.set_rotate_subpages(true);
+  simtest::PageCollector pc;
+  uint8_t p[42];
+  // Six rounds: 3 sub-pages of 2 packets each.
+  for (int i = 0; i < 6 * 3 * 2; ++i) {
+    ASSERT_TRUE(player.next_packet(p));
+    pc.add(p);
+  }
+  pc.finish();
+  std::vector<std::string> got;
+  for (const auto& pg : pc.pages())
+    got.push_back(std::to_string(pg.page - 0x100 + 100) + "/" + std::to_string(pg.subcode));
+  const std::vector<std::string> want = {"101/1", "102/0", "103/1", "102/0", "101/2", "103/2",
+                                         "101/1", "102/0", "103/3", "102/0", "101/2", "103/1",
+                                         "101/1", "102/0", "103/2", "102/0", "101/2", "103/3"};
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(player.passes(), 6u);
+}
+
 TEST(T42Player, EndsAfterOnePassWhenNotLooping) {
   std::vector<uint8_t> bytes(3 * 42 + 17, 0x15);  // three packets and a part packet
   sim::T42Player player(bytes, false);
