@@ -16,21 +16,30 @@ bool g_subpage_set = false;       // the sub-pages of TelePag are being collecte
 bool g_received[kMaxSubPages + 1] = {};
 bool g_failure_told = false;  // a failed append was reported in this browse
 
+// Headers come with their parity bit (bit 7), which is not part of the character.
 bool is_digit(uint8_t c) {
+  c &= 0x7F;
   return c >= '0' && c <= '9';
+}
+
+int digit(uint8_t c) {
+  return (c & 0x7F) - '0';
 }
 
 // The first "/" in bytes from..to, or -1.
 int find_indicator(const uint8_t* page, int from, int to) {
   for (int i = from; i <= to; ++i)
-    if (page[i] == '/') return i;
+    if ((page[i] & 0x7F) == '/') return i;
   return -1;
 }
 
 // A two-character number as "%d" reads it, control bytes counting as spaces.
 int two_digits(const uint8_t* at) {
   char text[3];
-  for (int k = 0; k < 2; ++k) text[k] = at[k] < 0x20 || at[k] >= 0x80 ? ' ' : static_cast<char>(at[k]);
+  for (int k = 0; k < 2; ++k) {
+    const uint8_t c = at[k] & 0x7F;
+    text[k] = c < 0x20 ? ' ' : static_cast<char>(c);
+  }
   text[2] = 0;
   int v = -1;
   return std::sscanf(text, "%d", &v) == 1 ? v : -1;
@@ -52,7 +61,7 @@ void mark(int page, BrowseMark m) {
 int FindPagPos(const uint8_t* text) {
   for (int c = 10; c <= 27; ++c)
     if (is_digit(text[c]) && is_digit(text[c + 1]) && is_digit(text[c + 2]))
-      return (text[c] - '0') * 100 + (text[c + 1] - '0') * 10 + (text[c + 2] - '0');
+      return digit(text[c]) * 100 + digit(text[c + 1]) * 10 + digit(text[c + 2]);
   return -1;
 }
 
@@ -60,7 +69,7 @@ bool GetSubPag(const uint8_t* page, int* current, int* total) {
   int i = find_indicator(page, 70, 164);
   if (i < 0) i = find_indicator(page, 832, 911);
   if (i < 0) return false;
-  const auto one_to_nine = [](uint8_t c) { return c >= '1' && c <= '9'; };
+  const auto one_to_nine = [](uint8_t c) { return is_digit(c) && digit(c) >= 1; };
   if (!one_to_nine(page[i - 1]) || !one_to_nine(page[i + 1])) return false;
   const int cur = two_digits(page + i - 2), tot = two_digits(page + i + 1);
   if (cur < 0 || tot < 0) return false;

@@ -27,6 +27,7 @@ void draw_top_line() {
 }
 
 bool is_digit(uint8_t c) {
+  c &= 0x7F;  // a parity bit left on
   return c >= '0' && c <= '9';
 }
 
@@ -128,7 +129,7 @@ void tele_double_click(int column, int row) {
   for (int k = 0; k < 3; ++k) {
     const uint8_t c = n + k < kPageBytes ? TPage.text[n + k] : ' ';
     if (!is_digit(c)) break;
-    page = page * 10 + (c - '0');
+    page = page * 10 + ((c & 0x7F) - '0');
   }
   tele_request(page);
 }

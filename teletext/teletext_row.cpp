@@ -97,10 +97,10 @@ bool decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns],
   RowState s;
   bool any_double = false;
   for (int i = 0; i < kTeletextColumns; ++i) {
-    const uint8_t c = row[i];
-    // Bytes from 0x80 (a parity bit left on, or damage) show as spaces and change nothing.
-    const bool attribute = c < 0x20 || c >= 0x80;
-    if (attribute && c < 0x20) set_at(s, c);
+    // The header row comes as broadcast, with its odd parity bit: bit 7 is not part of the code.
+    const uint8_t c = row[i] & 0x7F;
+    const bool attribute = c < 0x20;
+    if (attribute) set_at(s, c);
     TeletextCell cell;
     cell.fg = s.fg;
     cell.bg = s.bg;
@@ -113,7 +113,7 @@ bool decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns],
         cell.mosaic = true;
         cell.separated = s.held_separated;
       }
-      if (c < 0x20) set_after(s, c, double_height);
+      set_after(s, c, double_height);
     } else if (s.mosaic && is_mosaic_character(c)) {
       cell.code = c;
       cell.mosaic = true;

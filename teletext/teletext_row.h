@@ -42,7 +42,7 @@ constexpr int mosaic_bits(int code) {
   return (code & 0x1F) | ((code & 0x40) >> 1);
 }
 
-// One row of 40 bytes. With double_height false (rows 0, 23 and 24) the double-height code
+// One row of 40 bytes (bit 7, a parity bit, is left out). With double_height false (rows 0, 23 and 24) the double-height code
 // changes nothing. True when any cell came out double height.
 bool decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns], bool double_height = true);
 

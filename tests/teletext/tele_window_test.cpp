@@ -182,9 +182,16 @@ TEST(BrowsePages, PageNumbersAndSubPageIndicators) {
     int column;
     const char* text;
     int page;
-  } headers[] = {{"in the header", 15, "201", 201},       {"first column counted", 10, "350", 350},
-                 {"last column counted", 27, "899", 899}, {"too far left", 9, "201", -1},
-                 {"too far right", 28, "201", -1},        {"two digits", 15, "20", -1}};
+  } headers[] = {{"in the header", 15, "201", 201},
+                 {"first column counted", 10, "350", 350},
+                 {"last column counted", 27, "899", 899},
+                 {"too far left", 9, "201", -1},
+                 {"too far right", 28, "201", -1},
+                 {"two digits", 15, "20", -1},
+                 {"with their parity bits", 15,
+                  "2\xB0"
+                  "1",
+                  201}};
   for (const auto& h : headers) {
     SCOPED_TRACE(h.name);
     std::string row(40, ' ');
