@@ -12,6 +12,7 @@
 #include "platform/ui/script.h"
 #include "shell/report.h"
 #include "shell/shell_state.h"
+#include "shell/teletext_script.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::string take_script_option(std::vector<std::string>& args) {
 }
 
 void register_script_lines() {
+  register_teletext_script_lines();
   add("choose", [](const std::string& rest, std::string& why) {
     if (!main_there(why)) return false;
     if (ui::automation::select_text(hwndMain, kIdChooser, rest)) return true;
@@ -184,6 +186,35 @@ void register_script_lines() {
     const std::string got = ui::get_text(ctx);
     if (got == unescape(rest)) return true;
     why = "the caption reads \"" + got + "\"";
+    return false;
+  });
+  add("expect-button", [](const std::string& rest, std::string& why) {
+    std::istringstream in(rest);
+    int k = -1;
+    in >> k;
+    std::string want;
+    std::getline(in, want);
+    if (!want.empty() && want[0] == ' ') want.erase(0, 1);
+    if (!main_there(why)) return false;
+    if (k < 0 || k >= kButtons || !ui::is_window(hwndButton[k])) {
+      why = "no button " + std::to_string(k);
+      return false;
+    }
+    const std::string got = ui::get_text(hwndButton[k]);
+    if (got == want) return true;
+    why = "the button reads \"" + got + "\"";
+    return false;
+  });
+  add("expect-button-enabled", [](const std::string& rest, std::string& why) {
+    int k = -1, on = 0;
+    std::istringstream in(rest);
+    if (!main_there(why)) return false;
+    if (!(in >> k >> on) || k < 0 || k >= kButtons || !ui::is_window(hwndButton[k])) {
+      why = "needs a button and 0 or 1";
+      return false;
+    }
+    if (ui::is_enabled(hwndButton[k]) == (on != 0)) return true;
+    why = on ? "disabled" : "enabled";
     return false;
   });
   add("expect-enabled", [](const std::string& rest, std::string& why) {

@@ -3,7 +3,8 @@
 // shrmgr --script FILE runs FILE once the main window is ready. Besides the runner's lines
 // (docs/automation.md) a script may use, outside dialog blocks:
 //   choose TEXT             choose the chooser entry that begins with TEXT, as the user does
-//   button N                click hwndButton[N] (0-9 page buttons, 25-37 the toolbar)
+//   button N                click hwndButton[N] (0-9 page buttons, 14-24 the teletext
+//                           controls, 25-37 the toolbar)
 //   close-main              the main window's close request (as its title bar's close box)
 //   append-text TEXT        append TEXT to the text window, as a report does
 //   expect-file NAME        the file NAME exists (relative to the working folder)
@@ -17,6 +18,9 @@
 //   expect-grey ID          the menu item ID is greyed
 //   expect-enabled ID       it is enabled
 //   expect-mark ID 0|1      the menu item ID carries no check mark / a check mark
+//   expect-button N TEXT    hwndButton[N] reads exactly TEXT
+//   expect-button-enabled N 0|1  hwndButton[N] is disabled / enabled
+// and the teletext window's lines (shell/teletext_script.h).
 // and anywhere (in a dialog block of that dialog):
 //   expect-caption TEXT     the main window's (or the dialog's) caption is exactly TEXT
 #pragma once

@@ -108,11 +108,9 @@ void off_air(ui::Window main) {
     caption(kTeleOffAir, "Off Air");
     DestroyReview();
   } else {
-    if (bTeleOK) {
-      caption(kTeleOffAir, "On Air");
-    } else if (ui::is_window(button(kTeleOffAir))) {
-      ui::enable_window(button(kTeleOffAir), false);  // no way back to live reception
-    }
+    caption(kTeleOffAir, "On Air");
+    // Without an adapter there is no way back to live reception.
+    if (!bTeleOK && ui::is_window(button(kTeleOffAir))) ui::enable_window(button(kTeleOffAir), false);
     CreateReview(main);
     review_restart();
     release_hold();

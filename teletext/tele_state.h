@@ -40,6 +40,7 @@ inline int16_t FastTextCount = 0;
 // carries no links).
 inline bool tele_page_recorded = false;
 inline int tele_subcode = 0;
+inline unsigned tele_pages_shown = 0;  // pages drawn whole so far
 
 // What the steps ask of the window side. Any hook may be empty.
 struct TeleWindowHooks {

@@ -57,6 +57,7 @@ void browse_tick() {
 }  // namespace
 
 void tele_show_page() {
+  ++tele_pages_shown;
   FastTextCount =
       static_cast<int16_t>(fast_text_prompts(TPage.text + 24 * kRowChars, FastTextPos, FastTextLink));
   if (tele_window_hooks.draw_page) tele_window_hooks.draw_page();

@@ -199,7 +199,7 @@ TEST_F(TeletextControlsTest, WithoutAnAdapterTheWindowOpensOffAirForGood) {
     menu(811);
     EXPECT_EQ(bTdem, 1);
     EXPECT_EQ(bOnAir, 0);
-    EXPECT_EQ(caption(23), "Off Air");
+    EXPECT_EQ(caption(23), "On Air");
     EXPECT_FALSE(ui::is_enabled(hwndButton[23]));
     EXPECT_NE(hWndScroll, 0u);
     click(22);  // Browse
