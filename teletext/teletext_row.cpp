@@ -158,7 +158,7 @@ int fast_text_prompts(const uint8_t* row24, int16_t columns[4], int16_t links[4]
   int n = 0;
   for (int i = 0; i < kTeletextColumns && n < 4; ++i) {
     int link = -1;
-    switch (row24[i]) {
+    switch (row24[i] & 0x7F) {  // the prompt row comes with its parity bits
       case 0x01:
         link = 0;
         break;

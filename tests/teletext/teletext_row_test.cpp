@@ -258,6 +258,11 @@ TEST(FastText, PromptsAndTheLinkOfAClick) {
   EXPECT_EQ(fast_link_at(cols[1], cols, links, 4), 1);
   EXPECT_EQ(fast_link_at(39, cols, links, 4), 2);  // the fifth prompt is not recorded
   EXPECT_EQ(fast_link_at(5, cols, links, 0), -1);
+  // As the adapter delivers a broadcast prompt row: with the parity bits (0x83 is 0x03).
+  const std::string with_parity = row_of("{01} SHUFFLE {02}#/$ Major{83}Main Menu{86}  Sport");
+  ASSERT_EQ(fast_text_prompts(bytes(with_parity), cols, links), 4);
+  EXPECT_EQ(fast_link_at(25, cols, links, 4), 2);
+  EXPECT_EQ(fast_link_at(33, cols, links, 4), 3);
 }
 
 TEST(TeletextCharset, EnglishSetAndMosaicsInUnicode) {
