@@ -135,8 +135,9 @@ struct CharRun {
 };
 
 std::vector<CharRun> char_runs() {
-  std::vector<CharRun> runs{{kFirstMosaicGlyph, kLastMosaicGlyph, 1}};
-  // The block characters of copied pages, by their blocks (teletext/teletext_charset.h).
+  // The block characters of copied pages, by their blocks (teletext/teletext_charset.h). Nothing
+  // else: U+0080 to U+00BF hold the pound sign and the fractions of every other text.
+  std::vector<CharRun> runs;
   for (int bits = 1; bits < 64; ++bits) {
     const uint32_t c = mosaic_code_point(bits);
     const unsigned glyph = static_cast<unsigned>(1 + bits);
@@ -318,7 +319,7 @@ QByteArray build_teletext_font_data() {
   os2.u32(0);
   for (char c : std::string("QTIX")) os2.u8(static_cast<unsigned char>(c));
   os2.u16(0x0040);
-  os2.u16(kFirstMosaicGlyph);
+  os2.u16(0x2588);  // the first character mapped, the full block
   os2.u16(0xFFFF);  // the last character lies beyond the first plane
   os2.s16(kAscender);
   os2.s16(kDescender);
@@ -398,21 +399,6 @@ bool apply_text_window_font(ui::Window text_window) {
   if (w == nullptr) return false;
   w->setFont(teletext_qfont(13));
   return true;
-}
-
-std::string glyph_text(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char ch : bytes) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
 }
 
 namespace {

@@ -6,10 +6,11 @@
 // left, 5 bottom right (the bits of mosaic_bits, teletext/teletext_row.h).
 //
 // Two forms: a small TrueType font made at start-up from the same cells (family
-// kTeletextFamily), which the text window uses ahead of the text face: it maps U+0080 to U+00BF
-// to the glyphs and also the block characters a copied page is written in (the sextants
-// U+1FB00 to U+1FB3B, U+258C, U+2590, U+2588); and cell-by-cell drawing into an image, which
-// places every character exactly in its cell for the 40-column view.
+// kTeletextFamily), which the text window uses ahead of the text face: it maps the block
+// characters a copied page is written in (the sextants U+1FB00 to U+1FB3B, U+258C, U+2590,
+// U+2588) and nothing else, so every other character keeps the text face; and cell-by-cell
+// drawing into an image, which places every character exactly in its cell for the 40-column
+// view.
 #pragma once
 
 #include <QByteArray>
@@ -54,9 +55,6 @@ bool install_teletext_font();
 QFont teletext_qfont(int pixel_height);
 // Makes the teletext font the text window's font. False when the window is not a control.
 bool apply_text_window_font(ui::Window text_window);
-// A text of glyph codes (bytes, mosaics at 0x80..0xBF) in the form controls take: every byte from
-// 0x80 as the UTF-8 of the character of that number, which the font maps to its glyph.
-std::string glyph_text(std::string_view bytes);
 
 // The colours of the teletext palette, 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta,
 // 6 cyan, 7 white (full intensity).

@@ -59,7 +59,7 @@ TEST(TeletextFont, TheMadeFontDrawsMosaicsAheadOfTheTextFace) {
   const QFont f = teletext_qfont(px);
   const QFontMetrics fm(f);
   const int w = fm.horizontalAdvance(QChar('A'));
-  EXPECT_EQ(fm.horizontalAdvance(QChar(0x00BF)), w);  // mosaics keep the text face's pitch
+  EXPECT_EQ(fm.horizontalAdvance(QChar(0x2588)), w);  // mosaics keep the text face's pitch
   // Ink of a character in each sixth of its cell.
   auto ink = [&](char32_t ch, int r, int c) {
     QImage img(w, fm.height(), QImage::Format_RGB32);
@@ -77,23 +77,29 @@ TEST(TeletextFont, TheMadeFontDrawsMosaicsAheadOfTheTextFace) {
         if (QColor(img.pixel(x, y)).lightness() < 128) ++dark;
     return all ? dark * 100 / all : 0;
   };
-  // The glyph codes, and the block characters a copied page is written in.
-  for (int code : {0x80, 0x81, 0x96, 0xA9, 0xBF}) {
-    SCOPED_TRACE(code);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 2; ++c)
-        EXPECT_EQ(ink(static_cast<char32_t>(code), r, c) > 90, mosaic_cell_lit(code, r, c));
-  }
+  // The block characters a copied page is written in.
   for (int bits : {1, 20, 21, 22, 41, 42, 43, 62, 63}) {
     SCOPED_TRACE(bits);
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 2; ++c)
         EXPECT_EQ(ink(mosaic_code_point(bits), r, c) > 90, mosaic_cell_lit(kFirstMosaicGlyph + bits, r, c));
   }
-  // Letters come from the text face.
-  int letter = 0;
-  for (int r = 0; r < 3; ++r) letter += ink(U'H', r, 0);
-  EXPECT_GT(letter, 0);
+  // Everything else comes from the text face, the pound sign and the fractions too.
+  QFont text_face(kTeletextTextFace);
+  text_face.setPixelSize(px);
+  for (char32_t ch : {U'H', U'\u00A3', U'\u00BD', U'\u00BE', U'\u00BF'}) {
+    SCOPED_TRACE(static_cast<int>(ch));
+    auto draw = [&](const QFont& font) {
+      QImage img(w, fm.height(), QImage::Format_RGB32);
+      img.fill(Qt::white);
+      QPainter p(&img);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(0, fm.ascent(), QString::fromUcs4(&ch, 1));
+      return img;
+    };
+    EXPECT_EQ(draw(f), draw(text_face));
+  }
 }
 
 namespace {
@@ -213,14 +219,15 @@ TEST(TeletextFont, TheTextWindowShowsMosaicsAsBlocks) {
   const int blank = dark_share("          ");
   const QFontMetrics fm(teletext_qfont(13));
   const int cell = fm.horizontalAdvance(QChar('A')) * fm.height();
-  // Ten full blocks and ten of the low mosaic glyph range, whose characters are control
-  // characters everywhere else.
-  EXPECT_GT(dark_share(glyph_text(std::string(10, '\xBF'))) - blank, 8 * cell);
-  EXPECT_GT(dark_share(glyph_text(std::string(10, '\x9F'))) - blank, 5 * cell);  // all but bottom right
-  // A pasted page's blocks: sextants of five blocks and the full block.
-  std::string pasted;
-  for (int i = 0; i < 10; ++i) append_utf8(pasted, mosaic_code_point(0x1F));
-  EXPECT_GT(dark_share(pasted) - blank, 5 * cell);
-  EXPECT_EQ(glyph_text("A\xBF\x80"), "A\xC2\xBF\xC2\x80");
+  // A pasted page's blocks: ten full blocks, ten sextants of five blocks (all but bottom right).
+  std::string full, five;
+  for (int i = 0; i < 10; ++i) {
+    append_utf8(full, mosaic_code_point(0x3F));
+    append_utf8(five, mosaic_code_point(0x1F));
+  }
+  EXPECT_GT(dark_share(full) - blank, 8 * cell);
+  EXPECT_GT(dark_share(five) - blank, 5 * cell);
+  // Text stays text: ten pound signs are far lighter than ten blocks.
+  EXPECT_LT(dark_share("\u00A3\u00A3\u00A3\u00A3\u00A3\u00A3\u00A3\u00A3\u00A3\u00A3") - blank, 3 * cell);
   ui::destroy_window(w);
 }
