@@ -928,6 +928,7 @@ int pin(const std::string& path) {
   FILE* f = open_input(path);
   if (f == nullptr) return -1;
   zero_data();
+  forget_share_records();
   return finp(f);
 }
 
@@ -941,6 +942,7 @@ int pcin(const std::string& path) {
   FILE* f = open_input(path);
   if (f == nullptr) return -1;
   zero_data();
+  forget_share_records();
   const int r = fcinp(f);
   AlarmIn();
   for (int i = 0; i < kSlots; ++i)

@@ -44,19 +44,18 @@ int CsvOut(const std::string& path = kCsvFile);
 // cancellable progress window ("Loading ASCII ....", each share shown on the status line).
 // 0, or -2 when it stopped (a count out of range, Cancel or Escape).
 int finp(FILE* file);
-// Opens "SDATA.DAT", empties the store (zero_data) and runs finp. A file that cannot be opened
-// gives "Could not find input data file" and -1 with the store as it was.
+// Opens "SDATA.DAT", empties the store (zero_data, forget_share_records) and runs finp. A file that cannot be
+// opened gives "Could not find input data file" and -1 with the store as it was.
 int pin(const std::string& path = kAsciiFile);
 
 // Reads the CSV form of an opened file (owned and closed here) in "Loading CSV ....": 0, or -2
 // after the message of the first label out of place (or on Cancel). A complete read leaves
 // the display orders and the results lookup the identity and fullns = ns.
 int fcinp(FILE* file);
-// Opens "SDATA.CSV", empties the store (zero_data), runs fcinp and then completes the import
-// whatever it returned: "alarm.dat" read again, the display orders the identity, the unused
-// columns and records cleared (ZeroEndPrices), bAvg = bBuySell = 0. Returns fcinp's result. A
-// file that cannot be opened gives "Could not find input data file" and -1 with the store as
-// it was.
+// Opens "SDATA.CSV", empties the store (zero_data, forget_share_records), runs fcinp and then completes the
+// import whatever it returned: "alarm.dat" read again, the display orders the identity, the unused columns
+// and records cleared (ZeroEndPrices), bAvg = bBuySell = 0. Returns fcinp's result. A file that cannot be
+// opened gives "Could not find input data file" and -1 with the store as it was.
 int pcin(const std::string& path = kCsvFile);
 
 // The CSV alarm section at the writer's or reader's position: "Alarm Info", the 21 alarm words,

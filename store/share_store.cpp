@@ -149,6 +149,21 @@ void InitData() {
   zero_data();
 }
 
+void forget_share_records() {
+  if (d == nullptr || d2 == nullptr || oth == nullptr || rmb == nullptr || Alarm == nullptr) return;
+  for (int i = 0; i < kSlots; ++i) {
+    d->sector[i] = 0;
+    d->maxPrice[i] = d->minPrice[i] = d->peRatio[i] = d->yieldPct[i] = 0.0f;
+    d2->buySell[i] = d2->foundToday[i] = 0;
+    rmb[i] = ResultsRecord{};
+    clear_results_record(rmb[i]);
+    slookup[i] = static_cast<int16_t>(i);
+    Alarm->alarmFlags[i] = 0;
+    for (auto& word : Alarm->groupBits) word[i] = 0;
+  }
+  for (LedgerRecord& r : oth->ledger) r = LedgerRecord{};
+}
+
 void clear_results_record(ResultsRecord& r) {
   r.yearEndMonth = r.finalMonth = r.interimMonth = 1;
   r.numShares = 0;

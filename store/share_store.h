@@ -312,6 +312,11 @@ void free_store();
 void zero_data();
 // Start-up reset: commRate4 and commBand4 = 0, then zero_data().
 void InitData();
+// Clears, beside what zero_data clears, every share's data that the exchange forms may not bring:
+// attributes, results records (with the lookup back to the identity), found and buy/sell flags,
+// alarm flags, group memberships and the ledger in memory. An import then keeps nothing of the
+// shares the store held before. Group names, sector names and options stay.
+void forget_share_records();
 
 // Resets a results record to its empty state: the three months 1, no shares, no notes, all ten
 // years zero. The name, the dividends and the reserved byte are kept.

@@ -16,13 +16,19 @@ namespace {
 class ExchangeRun : public ShrmgrRun {
  protected:
   // The exchange fixture (300 shares, 40 days) as the program leaves it after an import: the
-  // averages and buy/sell indications computed, the unused columns cleared.
-  void write_fixture() {
+  // averages and buy/sell indications computed, the unused columns cleared; with no results
+  // records for the ASCII form, which does not carry them.
+  void write_fixture(bool results = true) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     ASSERT_TRUE(alloc_store());
     exchange_fixture::fill(300, 40);
+    if (!results)
+      for (int i = 0; i < kSlots; ++i) {
+        rmb[i] = ResultsRecord{};
+        clear_results_record(rmb[i]);
+      }
     ZeroEndPrices();
     bAvg = 0;
     pavg();
@@ -55,7 +61,7 @@ TEST_F(ExchangeRun, ExportingAndImportingTheCsvFormChangesNoSavedByte) {
 }
 
 TEST_F(ExchangeRun, TheAsciiFormComesBackInTheProgram) {
-  write_fixture();
+  write_fixture(false);
   ASSERT_EQ(run({}, "menu 101\n"), 0) << err_;
   const std::string data = get("SLDATA.DAT");
   const std::string script =

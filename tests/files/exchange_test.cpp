@@ -513,6 +513,74 @@ TEST_F(ExchangeTest, CancelledWorkKeepsThePreviousFileAndWhatWasRead) {
   EXPECT_EQ(rmb[0].fullName[0], '\0');
 }
 
+// An import replaces the store: the shares held before leave nothing behind that the file does
+// not bring, whether their slots are now another share's or empty, and whether the import ran to
+// its end or stopped at a label.
+TEST_F(ExchangeTest, AnImportKeepsNothingOfTheSharesItReplaces) {
+  exchange_fixture::fill(3, 2);
+  std::snprintf(d2->shareName[0], kNameSize, "NEWCO");
+  ASSERT_EQ(files::AsciiOut(), 0);
+  ASSERT_EQ(files::CsvOut(), 0);
+  const std::string ascii = read_file("SDATA.DAT"), csv = read_file("SDATA.CSV");
+  std::string stopped = csv;
+  stopped[stopped.find("\r\nMax,") + 2] = '#';
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    int (*read)(const std::string&);
+    int result;
+    bool groups_from_file;  // the CSV import takes groups and alarm flags from alarm.dat
+  };
+  const Case cases[] = {
+      {"ASCII", "SDATA.DAT", ascii, [](const std::string& f) { return files::pin(f); }, 0, true},
+      {"CSV", "SDATA.CSV", csv, [](const std::string& f) { return files::pcin(f); }, 0, false},
+      {"CSV stopped at Max", "SDATA.CSV", stopped, [](const std::string& f) { return files::pcin(f); }, -2,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The store before: five shares with results (the lookup not the identity), attributes, flags,
+    // groups and a holding's ledger open.
+    exchange_fixture::fill(5, 3);
+    std::swap(slookup[0], slookup[4]);
+    for (int s = 0; s < 5; ++s) d2->foundToday[s] = 1;
+    oth->ledger[0].date = d->dates[0];
+    oth->ledger[0].action = 3;
+    ASSERT_TRUE(write_file(c.file, c.text));
+    rec.alerts.clear();
+    EXPECT_EQ(c.read(c.file), c.result);
+    // Each slot's check stops at its first fault, the next case still runs.
+    [&] {
+      for (int s = 0; s < kSlots; ++s) {
+        SCOPED_TRACE(s);
+        const ResultsRecord& r = rmb[s];
+        const bool from_file = std::string(c.name) == "CSV" && s < 3;
+        if (!from_file) {
+          ASSERT_STREQ(r.fullName, "");
+          ASSERT_EQ(int(r.years[0].year), 0);
+          ASSERT_EQ(float(r.interimDiv), 0.0f);
+          ASSERT_EQ(int(r.numShares), 0);
+        }
+        ASSERT_EQ(slookup[s], s);
+        ASSERT_EQ(d2->foundToday[s], 0);
+        if (s >= 3) {
+          ASSERT_EQ(d->maxPrice[s], 0.0f);
+        }
+        if (c.groups_from_file) {
+          ASSERT_EQ(Alarm->alarmFlags[s], 0);
+          for (const auto& word : Alarm->groupBits) ASSERT_EQ(word[s], 0);
+        }
+      }
+    }();
+    EXPECT_EQ(oth->ledger[0].date, 0);
+    if (c.result == 0) {
+      EXPECT_STREQ(d2->shareName[0], "NEWCO");
+      EXPECT_STREQ(d2->shareName[3], "");
+    }
+  }
+}
+
 TEST_F(ExchangeTest, ACsvImportIsCompletedFromTheAlarmFile) {
   small_store(3);
   ASSERT_EQ(files::CsvOut(), 0);
