@@ -269,7 +269,9 @@ TEST_F(TeletextWindowRun, ShowsHoldsCopiesRecordsAndReviewsRealPages) {
   const char* out = getenv("QUOTIX_BINARY_DIR");
   for (const char* shot : {"teletext_index.png", "teletext_weather.png", "teletext_review.png"}) {
     ASSERT_TRUE(exists(shot)) << shot;
-    if (out) EXPECT_TRUE(quotix_test::write_file(std::string(out) + "/" + shot, get(shot)));
+    if (out) {
+      EXPECT_TRUE(quotix_test::write_file(std::string(out) + "/" + shot, get(shot)));
+    }
   }
 }
 

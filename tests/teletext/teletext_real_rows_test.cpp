@@ -42,19 +42,22 @@ const std::vector<RealPage> kPages = {
      kBBC1,
      0x201,
      2,
-     {{19, 32, 32, "#", kRed, kBlack, "m"}, {19, 12, 28, "ELSEWHERE ON BBC1", kWhite, kRed, "!m"}}},
+     {{19, 32, 32, "#", kRed, kBlack, "m"}, {19, 12, 28, "ELSEWHERE ON BBC1", kWhite, kRed, "!m"}},
+     {}},
     {"separated mosaics, capitals blasting through",
      kBBC1,
      0x401,
      1,
      {{2, 4, 9, "CLOUDY", kCyan, kBlack, "!m"},
       {2, 11, 12, " `", kCyan, kBlack, "ms"},
-      {2, 39, 39, "j", kYellow, kBlack, "m!s"}}},
+      {2, 39, 39, "j", kYellow, kBlack, "m!s"}},
+     {}},
     {"hold before a set-after colour",
      kBBC1,
      0x401,
      1,
-     {{4, 16, 17, "\x7F\x7F", kCyan, kBlack, "ms"}, {4, 18, 18, "w", kGreen, kBlack, "ms"}}},
+     {{4, 16, 17, "\x7F\x7F", kCyan, kBlack, "ms"}, {4, 18, 18, "w", kGreen, kBlack, "ms"}},
+     {}},
     {"double height after a set-at background",
      kBBC1,
      0x490,
@@ -81,27 +84,31 @@ const std::vector<RealPage> kPages = {
      3,
      {{9, 31, 34, "195\x5C", kWhite, kBlack, "!f"},
       {23, 4, 4, " ", kWhite, kRed, "!f"},
-      {23, 5, 39, "  SHARECHECK changes: page 210     ", kWhite, kRed, "f"}}},
+      {23, 5, 39, "  SHARECHECK changes: page 210     ", kWhite, kRed, "f"}},
+     {}},
     {"boxes and hold",
      kBBC1,
      0x150,
      0,
      {{20, 3, 4, "  ", kBlue, kBlack, "!m"},
       {20, 5, 5, ",", kBlue, kBlack, "m"},
-      {20, 36, 37, ",,", kBlue, kBlack, "m"}}},
+      {20, 36, 37, ",,", kBlue, kBlack, "m"}},
+     {}},
     {"the index logo",
      kBBC1,
      0x100,
      2,
      {{19, 1, 39, "", kAny, kCyan, ""},
       {19, 3, 5, "BBC", kRed, kCyan, "!m"},
-      {20, 3, 4, "(\x7F", kRed, kCyan, "m"}}},
+      {20, 3, 4, "(\x7F", kRed, kCyan, "m"}},
+     {}},
     {"conceal to the next colour code",
      kBBC2,
      0x281,
      0,
-     {{12, 25, 38, " Poltergeist  ", kAny, kBlack, "c"}, {12, 39, 39, "j", kBlue, kBlack, "m!c"}}},
-    {"0x00 filler before text", kBBC2, 0x265, 1, {{20, 2, 12, "(The Stage)", kWhite, kBlack, "!m"}}},
+     {{12, 25, 38, " Poltergeist  ", kAny, kBlack, "c"}, {12, 39, 39, "j", kBlue, kBlack, "m!c"}},
+     {}},
+    {"0x00 filler before text", kBBC2, 0x265, 1, {{20, 2, 12, "(The Stage)", kWhite, kBlack, "!m"}}, {}},
     {"double height ending in normal size",
      kITV,
      0x185,
@@ -112,7 +119,7 @@ const std::vector<RealPage> kPages = {
       {2, 1, 3, "   ", kAny, kBlue, "n"},
       {2, 36, 39, "    ", kAny, kBlue, "n"}},
      {2}},
-    {"separated in text", kITV, 0x283, 7, {{21, 11, 19, "brochures", kBlue, kWhite, "!m"}}},
+    {"separated in text", kITV, 0x283, 7, {{21, 11, 19, "brochures", kBlue, kWhite, "!m"}}, {}},
 };
 
 bool has(const std::string& flags, const std::string& f) {
@@ -144,9 +151,15 @@ TEST(TeletextRealPages, RowsDecodeAsReadOffTheScreen) {
       for (int k = c.from; k <= c.to; ++k) {
         SCOPED_TRACE("row " + std::to_string(c.row) + " column " + std::to_string(k));
         const TeletextCell& cell = s.cells[c.row][k];
-        if (!c.text.empty()) EXPECT_EQ(cell.code, static_cast<uint8_t>(c.text[k - c.from]));
-        if (c.fg != kAny) EXPECT_EQ(cell.fg, c.fg);
-        if (c.bg != kAny) EXPECT_EQ(cell.bg, c.bg);
+        if (!c.text.empty()) {
+          EXPECT_EQ(cell.code, static_cast<uint8_t>(c.text[k - c.from]));
+        }
+        if (c.fg != kAny) {
+          EXPECT_EQ(cell.fg, c.fg);
+        }
+        if (c.bg != kAny) {
+          EXPECT_EQ(cell.bg, c.bg);
+        }
         const struct {
           const char* flag;
           bool value;
