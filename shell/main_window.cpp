@@ -21,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "shell/startup.h"
 #include "shell/stop_request.h"
+#include "shell/teletext_controls.h"
 #include "shell/window_gaps.h"
 #include "store/share_store.h"
 
@@ -89,7 +90,7 @@ void layout_main_window() {
   if (!ui::is_window(hwndMain)) return;
   const ui::Rect c = ui::client_rect(hwndMain);
   const int status_h = 5 * ch / 4;
-  const int top = bTele ? horigin + kTeleViewHeight + 4 : horigin;
+  const int top = bTele ? tele_area_bottom() + 4 : horigin;
   const int bottom = c.h - (status_h + 4);
   if (ui::is_window(hwndTextWin))
     ui::move_window(hwndTextWin, {worigin, top, c.w - worigin, bottom > top ? bottom - top : 0});

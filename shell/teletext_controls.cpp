@@ -1,6 +1,7 @@
 // Command 811 and the teletext controls beside the view.
 #include "shell/teletext_controls.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/sys/file_util.h"
@@ -145,6 +146,7 @@ void switch_on(ui::Window main) {
     bTdem = 0;
   }
   TopLine[0] = TopLine[1] = TopLine[2] = ' ';
+  bReveal = 1;
   TeleChans = 1;
   TelePag = 100;
   LastSearchPage = 0;
@@ -208,6 +210,19 @@ void CreateExtraButtons(ui::Window main, int first) {
   for (const auto& b : column)
     hwndButton[b.id] = ui::create_control(main, ui::ControlKind::PushButton, b.id, b.text,
                                           {x + 11 * cw, kTeleViewY + b.row * ch, 10 * cw, h});
+  hWndReveal =
+      ui::create_control(main, ui::ControlKind::PushButton, kTeleReveal, bReveal ? "Conceal" : "Reveal",
+                         {x + 11 * cw, kTeleViewY + 13 * ch, 10 * cw, h});
+}
+
+int tele_area_bottom() {
+  return std::max(kTeleViewY + kTeleViewH, kTeleViewY + 13 * ch + 7 * ch / 4);
+}
+
+void toggle_reveal() {
+  bReveal = bReveal ? 0 : 1;
+  if (ui::is_window(hWndReveal)) ui::set_text(hWndReveal, bReveal ? "Conceal" : "Reveal");
+  if (bTele) draw_tele_page();
 }
 
 void DestroyExtraButtons() {
@@ -217,6 +232,8 @@ void DestroyExtraButtons() {
   }
   if (ui::is_window(hWndInput)) ui::destroy_window(hWndInput);
   hWndInput = 0;
+  if (ui::is_window(hWndReveal)) ui::destroy_window(hWndReveal);
+  hWndReveal = 0;
   if (!bOnAir) DestroyReview();
   bOnAir = 1;
 }
@@ -271,6 +288,7 @@ void tele_button(ui::Window main, int k) {
 
 void install_teletext_window() {
   register_command(cmd(Cmd::TeletextWindow), tele_window_command);
+  register_command(kTeleReveal, [](ui::Window) { toggle_reveal(); });
   shell_hooks.teletext_button = tele_button;
   shell_hooks.do_hold = [](ui::Window) { DoHold(); };
   shell_hooks.double_click = [](ui::Window, int x, int y) {

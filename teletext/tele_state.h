@@ -28,6 +28,7 @@ inline int32_t currpos = 0;         // byte position of the next image the revie
 inline int32_t TotTelePag = 0;      // images in the recording, as the review bar last counted
 inline int32_t TelePagNo = 0;       // the image the review bar stands at
 inline int32_t LastSearchPage = 0;  // the page the review last found; 0 = review not started
+inline int16_t bReveal = 1;         // concealed text is shown (the window starts so)
 
 // The fast links of the last live page (red, green, yellow, cyan) and the prompts of the row 24
 // last drawn: their columns and the link each stands for (teletext/teletext_row.h).

@@ -143,6 +143,15 @@ void lower_half_row(const TeletextCell upper[kTeletextColumns], TeletextCell out
   }
 }
 
+void hide_concealed(TeletextCell* cells, int n) {
+  for (int i = 0; i < n; ++i)
+    if (cells[i].conceal) {
+      cells[i].code = ' ';
+      cells[i].mosaic = false;
+      cells[i].separated = false;
+    }
+}
+
 void decode_teletext_page(const uint8_t* page, TeletextScreen& out) {
   for (int r = 0; r < kTeletextRows; ++r) {
     out.covered[r] = false;

@@ -42,13 +42,17 @@ constexpr int mosaic_bits(int code) {
   return (code & 0x1F) | ((code & 0x40) >> 1);
 }
 
-// One row of 40 bytes (bit 7, a parity bit, is left out). With double_height false (rows 0, 23 and 24) the double-height code
-// changes nothing. True when any cell came out double height.
+// One row of 40 bytes (bit 7, a parity bit, is left out). With double_height false (rows 0, 23 and 24) the
+// double-height code changes nothing. True when any cell came out double height.
 bool decode_teletext_row(const uint8_t* row, TeletextCell out[kTeletextColumns], bool double_height = true);
 
 // The lower halves a double-height row leaves on the row below it: its double-height cells
 // as lower halves, every other column a space in the upper row's colours.
 void lower_half_row(const TeletextCell upper[kTeletextColumns], TeletextCell out[kTeletextColumns]);
+
+// Concealed cells as a television shows them until the viewer reveals them: spaces in their
+// colours.
+void hide_concealed(TeletextCell* cells, int n);
 
 // A whole page as shown.
 struct TeletextScreen {

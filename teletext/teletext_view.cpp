@@ -79,6 +79,7 @@ void ContDisp(ui::Window /*main*/) {
 int ProcessTeleLine(QImage& image, int r, const uint8_t* source) {
   TeletextCell cells[kTeletextColumns];
   const bool covers = decode_teletext_row(source, cells, r >= 1 && r <= 22);
+  if (!bReveal) hide_concealed(cells, kTeletextColumns);
   draw_teletext_cells(image, 0, r * ccy, ccx, ccy, cells, kTeletextColumns);
   if (!covers) return 0;
   TeletextCell lower[kTeletextColumns];
@@ -114,7 +115,11 @@ void TeleDoubleClick(int x, int y) {
 void PaintTelePage() {
   TeletextScreen screen;
   decode_teletext_page(TPage.text, screen);
+  if (!bReveal)
+    for (auto& row : screen.cells) hide_concealed(row, kTeletextColumns);
   const std::vector<uint8_t> block = page_copy_block(screen);
-  ui::set_clipboard(page_copy_text(screen), {{ui::register_clipboard_format(kTeleTextFormat),
-                                              std::vector<unsigned char>(block.begin(), block.end())}});
+  ui::set_clipboard(page_copy_text(screen),
+                    {{ui::register_clipboard_format(kTeleTextFormat),
+                      std::vector<unsigned char>(block.begin(), block.end())}},
+                    tele_page_image(TPage.text));
 }

@@ -41,11 +41,12 @@ void draw_tele_header(const uint8_t* row);
 // Draws a row of 40 bytes at row r of an image of the view's size; 1 when it is double height,
 // so that it also drew the lower halves over row r + 1.
 int ProcessTeleLine(QImage& image, int r, const uint8_t* source);
-// The view's picture of a page of 1000 bytes, 320 x 225.
+// The view's picture of a page of 1000 bytes, 320 x 225 (concealed text as bReveal says).
 QImage tele_page_image(const uint8_t* page);
 
 // A double-click at (x, y) in the view's pixels.
 void TeleDoubleClick(int x, int y);
-// "Copy": the page shown onto the clipboard, as text and in the "TeleText" format.
+// "Copy": the page shown onto the clipboard in one copy: as text, in the "TeleText" format and as
+// the view's picture, with concealed text as shown (bReveal).
 void PaintTelePage();
 constexpr const char* kTeleTextFormat = "TeleText";

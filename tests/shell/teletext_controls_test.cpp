@@ -9,6 +9,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/file_util.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/window_dc.h"
 #include "shell/command_dispatch.h"
 #include "shell/extensions.h"
 #include "shell/startup.h"
@@ -257,4 +258,53 @@ TEST_F(TeletextControlsTest, CopyPlacesBothFormsAndPasteWritesTheText) {
   ui::set_text(hwndTextWin, "");
   menu(612);
   EXPECT_NE(ui::get_text(hwndTextWin).find("Cray El  195\u00BD"), std::string::npos);
+}
+
+TEST_F(TeletextControlsTest, ConcealedTextHidesAndShowsAgainAndCopiesAsShown) {
+  menu(811);
+  ASSERT_NE(hWndReveal, 0u);
+  EXPECT_EQ(ui::get_text(hWndReveal), "Conceal");
+  const ui::Rect reveal = ui::window_rect(hWndReveal);
+  EXPECT_EQ(reveal.y, 30 + 13 * ch);
+  EXPECT_GE(ui::window_rect(hwndTextWin).y, reveal.y + reveal.h);
+  std::string page = image_of(150, "Quiz: who?");
+  page.replace(80, 8,
+               "\x18"
+               "ANSWER ");  // row 2, concealed to the row's end
+  std::memcpy(TPage.text, page.data(), 1000);
+  draw_tele_page();
+  // The ink in row 2's cells 1 to 6.
+  auto ink = [] {
+    const ui::Surface* s = ui::surface_of(hTeleWin);
+    int n = 0;
+    for (int y = 18; y < 27; ++y)
+      for (int x = 8; x < 56; ++x) n += s->pixel(x, y) != ui::kBlack;
+    return n;
+  };
+  const int shown = ink();
+  EXPECT_GT(shown, 20);
+  const auto click_reveal = [this] {
+    ui::send_message(main_, ui::Msg::Command, ui::make_wparam(kTeleReveal, 0),
+                     static_cast<ui::LParam>(hWndReveal));
+  };
+  click_reveal();
+  EXPECT_EQ(ui::get_text(hWndReveal), "Reveal");
+  EXPECT_EQ(ink(), 0);
+  // Copy takes the page as shown, in all three forms: the picture is the view's.
+  click(21);
+  EXPECT_EQ(ui::clipboard_text().find("ANSWER"), std::string::npos);
+  EXPECT_NE(ui::clipboard_text().find("Quiz: who?"), std::string::npos);
+  const QImage picture = ui::clipboard_image();
+  ASSERT_EQ(picture.size(), QSize(320, 225));
+  EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32),
+            ui::surface_of(hTeleWin)->image().copy(0, 0, 320, 225));
+  click_reveal();
+  EXPECT_EQ(ui::get_text(hWndReveal), "Conceal");
+  EXPECT_EQ(ink(), shown);
+  // The window opens again with concealed text shown.
+  click_reveal();
+  menu(811);
+  EXPECT_EQ(hWndReveal, 0u);
+  menu(811);
+  EXPECT_EQ(ui::get_text(hWndReveal), "Conceal");
 }
