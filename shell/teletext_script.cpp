@@ -88,13 +88,15 @@ bool dblclick(const std::string& rest, std::string& why) {
 // "PAGE" or "PAGE/SUB": the sub-code's digits are hexadecimal as the broadcast writes them.
 bool parse_page(const std::string& s, int& page, int& sub) {
   const size_t slash = s.find('/');
+  const std::string number = s.substr(0, slash);
   char* end = nullptr;
-  page = static_cast<int>(std::strtol(s.substr(0, slash).c_str(), &end, 10));
-  if (!end || *end) return false;
+  page = static_cast<int>(std::strtol(number.c_str(), &end, 10));
+  if (number.empty() || *end) return false;
   sub = -1;
   if (slash == std::string::npos) return true;
-  sub = static_cast<int>(std::strtol(s.substr(slash + 1).c_str(), &end, 16));
-  return end && !*end;
+  const std::string code = s.substr(slash + 1);
+  sub = static_cast<int>(std::strtol(code.c_str(), &end, 16));
+  return !code.empty() && !*end;
 }
 
 bool hold_on(const std::string& rest, std::string& why) {
