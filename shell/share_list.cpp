@@ -26,6 +26,7 @@
 #include "store/prices.h"
 #include "store/share_slots.h"
 #include "store/share_store.h"
+#include "store/store_copy.h"
 
 namespace {
 
@@ -427,6 +428,10 @@ int open_share_list(ui::Window w, int param) {
   const int mode = static_cast<int>(ui::low_word(static_cast<std::uintptr_t>(param)));
   const int extra = static_cast<int>(ui::high_word(static_cast<std::uintptr_t>(param)));
   g_entry_tp = -1;
+  // Hand entry clears the day's column (and may drop the oldest day) before the list opens:
+  // Cancel puts the store back, so that a day's downloaded prices are never lost to it.
+  StoreCopy before_entry;
+  if (mode == 200) copy_store(before_entry);
   if (mode == 200 || mode == 203) {
     g_entry_tp = entry_time_point(mode, extra);
     if (g_entry_tp < 0) return 0;
@@ -434,6 +439,11 @@ int open_share_list(ui::Window w, int param) {
   }
   if (mode != 202) StopTim();
   const ui::LParam r = ui::dialog_box("SLIST", w, LISTPROC, param);
+  if (mode == 200 && r != 1) {
+    restore_store(before_entry);
+    snp = np;
+    return 0;
+  }
   // The download's view ends its list itself: forget what it left behind.
   for (auto it = states().begin(); it != states().end();)
     it = ui::is_dialog(it->first) ? std::next(it) : states().erase(it);

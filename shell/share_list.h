@@ -26,7 +26,8 @@ inline ui::LParam (*download_list_proc)(ui::Window, ui::Msg, ui::WParam, ui::LPa
 
 // Opens the list modally in a mode (low word) with its extra data (high word). Timer 1 stops
 // while it is open, except in mode 202. Returns 1 after OK, 2 after Cancel or close, 0 when the
-// mode refused to open (hand entry declined).
+// mode refused to open (hand entry declined) and when hand entry was cancelled (the store is then
+// as it was before the command).
 int open_share_list(ui::Window w, int param);
 
 ui::LParam LISTPROC(ui::Window dlg, ui::Msg msg, ui::WParam wp, ui::LParam lp);

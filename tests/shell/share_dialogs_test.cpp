@@ -250,6 +250,45 @@ TEST_F(ShareDialogTest, HandEntryRefusalsLeaveTheStoreAlone) {
   }
 }
 
+// Hand entry cancelled after its day was made ready: the store is as before the command, also
+// the day's prices it cleared when today was there already and the oldest day it dropped.
+TEST_F(ShareDialogTest, HandEntryCancelledPutsTheStoreBack) {
+  platform::ScopedFakeClock clock;
+  clock->set_local_time(1996, 6, 3);
+  struct Case {
+    const char* what;
+    int days;
+    bool today_there;
+    int16_t automatic;
+  };
+  const Case cases[] = {
+      {"a new day", 3, false, 0}, {"today again, Yes", 3, true, 0}, {"full, auto, Yes", 250, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    au::reset();
+    zero_data();
+    fill(3, c.days);
+    bAuto = c.automatic;
+    if (c.today_there) d->dates[2] = rdat(3, 6, 96);
+    set_prices(1, np, 77.0f);
+    const int16_t np_before = np;
+    const uint16_t first = d->dates[0], last = d->dates[np];
+    if (c.today_there || c.automatic) au::queue_box_answer(ui::BoxAnswer::Yes);
+    au::on_dialog("SLIST", [&](ui::Window dlg) {
+      au::type(dlg, slist::kPrice0, "55");
+      au::click(dlg, slist::kCancel);
+    });
+    EXPECT_EQ(init_list(0, 200), 0);
+    EXPECT_EQ(np, np_before);
+    EXPECT_EQ(d->dates[0], first);
+    EXPECT_EQ(d->dates[np], last);
+    EXPECT_EQ(d->dates[np + 1], 0);
+    EXPECT_FLOAT_EQ(get_pr(1, np), 77.0f);
+    EXPECT_FLOAT_EQ(get_pr(0, np), 100.0f);
+    EXPECT_EQ(data_changed, 0);
+  }
+}
+
 // Timer 1 rests while the list and the edit dialog are open, except under the download's list,
 // which runs from it at the download's period.
 TEST_F(ShareDialogTest, TimerOneStopsWhileOpenExceptForTheDownloadsList) {
