@@ -123,10 +123,11 @@ bool in_group(const SequenceGroup& g, int hex_page) {
 
 }  // namespace
 
-BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups,
-                                   const sim::BroadcastManifest& m) {
+BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups, const sim::BroadcastManifest& m,
+                                   double from_ms) {
   BroadcastMinimum out;
   size_t next_event = 0;
+  while (next_event < m.host.size() && m.host[next_event].ms < from_ms) ++next_event;
   const SequenceGroup* previous = nullptr;
   for (size_t gi = 0; gi < groups.size(); ++gi) {
     const SequenceGroup& g = groups[gi];

@@ -56,7 +56,10 @@ struct BroadcastMinimum {
 };
 // Each group counts from when the program asked for it, so the time between groups (reading
 // the last page, starting the next group) and any time lost inside a group is the program's.
-BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups, const sim::BroadcastManifest& m);
+// Adapter commands before from_ms (the simulator's clock) belong to an earlier program on the
+// same adapter, such as a first run's download, and are passed over.
+BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups, const sim::BroadcastManifest& m,
+                                   double from_ms = 0);
 
 // Loads folder/SLDATA.DAT into the store (which it allocates and frees) and fills *out; with a
 // manifest, every broadcast price of a requested page is looked up by name at the time point of

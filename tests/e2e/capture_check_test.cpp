@@ -88,6 +88,14 @@ TEST(BroadcastMinimum, EachGroupFromItsRequestUntilItsLastSubPageWasSent) {
     EXPECT_DOUBLE_EQ(b.first_request_ms, c.host.front().ms);
     EXPECT_DOUBLE_EQ(b.last_command_ms, c.host.back().ms);
   }
+  // A download on the same adapter before the program started (a first run's) is not counted.
+  m.host = {{0, "tune", 1},    {1, "request", 221},    {5000, "last", 0},
+            {9000, "tune", 1}, {9001, "request", 221}, {12400, "last", 0}};
+  const BroadcastMinimum later = broadcast_minimum({{1, {{0x221, 1}}}}, m, 8000);
+  ASSERT_TRUE(later.ok) << later.why;
+  EXPECT_DOUBLE_EQ(later.first_request_ms, 9000);
+  EXPECT_DOUBLE_EQ(later.groups_ms, 3000);
+  EXPECT_DOUBLE_EQ(later.last_command_ms, 12400);
   // A record that ends before a group could complete gives no minimum.
   m.host = {{9000, "tune", 1}};
   const BroadcastMinimum b = broadcast_minimum({{1, {{0x221, 5}}}}, m);

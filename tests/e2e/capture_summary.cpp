@@ -150,13 +150,15 @@ int main(int argc, char** argv) {
   }
   if (seconds >= 0) std::printf("Time taken:      %.1f s\n", seconds);
   if (have_manifest && seconds > 0 && started > 0 && manifest.has_clock) {
-    const BroadcastMinimum b = broadcast_minimum(sequence_groups(folder + "/SHARES.SEQ"), manifest);
+    // The simulator's clock against the wall clock the program's start was taken on; what the
+    // adapter was asked before that start (a first run's download) is not this capture's.
+    const double unix_of_zero = manifest.unix_ms / 1000 - manifest.clock_ms / 1000;
+    const BroadcastMinimum b =
+        broadcast_minimum(sequence_groups(folder + "/SHARES.SEQ"), manifest, (started - unix_of_zero) * 1000);
     if (next_page_early(folder + "/shrmgr.ini")) {
       // The groups then run into each other: the sequence's groups are not the program's.
       std::printf("Minimum:         not known: slots take the next page early (NextPageEarly=Yes)\n");
     } else if (b.ok) {
-      // The simulator's clock against the wall clock the program's start was taken on.
-      const double unix_of_zero = manifest.unix_ms / 1000 - manifest.clock_ms / 1000;
       const double start = unix_of_zero + b.first_request_ms / 1000 - started;
       const double end = started + seconds - (unix_of_zero + b.last_command_ms / 1000);
       const double minimum = start + b.groups_ms / 1000 + end;
