@@ -117,6 +117,9 @@ void open_file(ui::Window main) {
 void read_backup(ui::Window) {
   // Declined, or a backup that did not load: the store is as it was, and so is its alarm block.
   if (pinbak(files::kLoadV5) != 0) return;
+  // The store now differs from "SLDATA.DAT": exit must offer to save it, or the next start
+  // quietly brings back the file the user went back from.
+  data_changed = 1;
   AlarmIn();
   fill_chooser();
   ttop = np;

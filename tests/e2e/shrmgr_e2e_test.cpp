@@ -119,6 +119,19 @@ TEST_F(ShrmgrTest, ReplacingTheStoreKeepsUnsavedWork) {
   }
 }
 
+// A backup read in is what the store now holds: exit asks to save it, and Yes keeps it.
+TEST_F(ShrmgrTest, ReadBackupIsSavedAtExitWhenTheUserSaysSo) {
+  write_weekday_store();
+  ASSERT_EQ(rename((dir_ + "/SLDATA.DAT").c_str(), (dir_ + "/SLDATA.BAK").c_str()), 0);
+  write_sample_store();
+  EXPECT_EQ(run({},
+                "answer yes\nmenu 100\nexpect-text Loaded 12 shares each with 249 time points\n"
+                "answer yes\nmenu 104\nexpect-shown You may need to save the data.\\nSave Now?\n"),
+            0)
+      << err_;
+  with_saved_store([] { EXPECT_EQ(np, kMaxNp) << "the backup's year of weekdays is saved"; });
+}
+
 TEST_F(ShrmgrTest, SaveAsWritesTheChosenFileAndOpenReadsItBack) {
   write_sample_store();
   const std::string copy = dir_ + "/COPY.DAT";
