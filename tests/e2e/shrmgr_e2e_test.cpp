@@ -439,7 +439,8 @@ TEST_F(ShrmgrTest, StaleTemporaryFilesGoAndALinkedDataFileStaysALink) {
   EXPECT_TRUE(get("SLDATA.DAT") == get("store/shares.dat"));
 }
 
-TEST_F(ShrmgrTest, CommandsOfModulesNotBuiltAreGreyed) {
+// Paste is the one menu item greyed until something is cut or copied; the About box names the version.
+TEST_F(ShrmgrTest, PasteWaitsForACopyWhileEveryModuleIsBuilt) {
   write_sample_store();
   EXPECT_EQ(
       run({},
