@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct ListsState {
   // prices or dates since.
   StoreCopy before;
   bool prices_changed = false;
+  // Retrieved entries whose price is of the names file's own day (Teletext 400 entries), not of
+  // TwoDate; and that day (0 when the names come from a day file).
+  std::set<std::string> own_day_entries;
+  DayNumber names_day = 0;
 };
 ListsState lists;
 
@@ -113,6 +118,24 @@ void show_remove_buttons(ui::Window dlg, bool show) {
   for (int id : {kIdRemove, kIdMoveAll, kIdDeleteRetrieved}) show ? unhide(dlg, id) : hide(dlg, id);
 }
 
+// The day a retrieved entry's price belongs to: TwoDate, or the names file's own day for the
+// entries of its Teletext 400 pages.
+DayNumber price_day(const std::string& retrieved) {
+  return lists.names_day != 0 && lists.own_day_entries.count(retrieved) ? lists.names_day : TwoDate;
+}
+
+// The time point of a day for the prices the dialog writes, made when the store lacks it; -1
+// when it cannot be made (all 250 in use). TwoDate is left as it was.
+int time_point_of(DayNumber day) {
+  const uint16_t two_date = TwoDate;
+  const int16_t np_before = np;
+  TwoDate = day;
+  const int t = CheckAddDate(1);
+  TwoDate = two_date;
+  if (np != np_before) lists.prices_changed = true;
+  return t;
+}
+
 // Adds the share of a retrieved entry: its stored entry, its display position, the share.
 // A refused share leaves no entry and no display position behind. 1 when added.
 int add_share(ui::Window dlg, const std::string& retrieved) {
@@ -124,7 +147,11 @@ int add_share(ui::Window dlg, const std::string& retrieved) {
   changed();
   // FindEnd answers the new share's position; nns counts the shares in the order, one more.
   const int position = FindEnd();
-  if (InsertShare(name.c_str(), price) == 1) {
+  const uint16_t two_date = TwoDate;
+  TwoDate = price_day(retrieved);
+  const int added = InsertShare(name.c_str(), price);
+  TwoDate = two_date;
+  if (added == 1) {
     nns = static_cast<int16_t>(position + 1);
     return 1;
   }
@@ -298,7 +325,13 @@ void init_dialog(ui::Window dlg) {
   lists = ListsState{};
   copy_store(lists.before);
   alloc_Tbuf();
-  if (ui::dialog_name(dlg) == "ShareLists" && LoadTName() != 1) DLCnt = 0;
+  if (ui::dialog_name(dlg) == "ShareLists") {
+    if (LoadTName() == 1) {
+      lists.names_day = TNameDate;
+    } else {
+      DLCnt = 0;
+    }
+  }
   if (DLCnt <= 0) alert(kNoNamesText);
   for (int id : {kIdRetrievedList, kIdStoredList}) {
     ui::set_control_font(ui::item(dlg, id), "Monospace", 9);
@@ -323,10 +356,9 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only) {
   }
   const int count = Tbuf ? std::min<int>(DLCnt, kTnameEntries) : 0;
   if (count <= 0) return;
-  const int16_t np_before = np;
-  const int t = CheckAddDate(1);
+  const int t = time_point_of(TwoDate);
   if (t < 0 && TwoDate != 0) alert(kTooManyDatesText);
-  if (np != np_before) lists.prices_changed = true;
+  int own_day_t = -2;  // made when the first entry of the names file's own day is priced
   // Only an Escape pressed while the matching runs stops it.
   ui::clear_escape();
   ShareMatcher matcher;
@@ -337,6 +369,8 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only) {
     float price = 0.0f;
     if (!GetTname(i, rec, &price)) continue;
     const std::string entry = retrieved_entry(rec, price);
+    const bool own_day = lists.names_day != 0 && rec[kFormatDigitByte] >= '1' && rec[kFormatDigitByte] <= '9';
+    if (own_day) lists.own_day_entries.insert(entry);
     const int j = mode ? matcher.stored_entry(entry) : -1;
     if (j < 0) {
       ui::list_add(left(dlg), entry);
@@ -344,8 +378,10 @@ void UpdateListBox(ui::Window dlg, bool mode, bool fill_left_only) {
     }
     stored_set(dlg, j, lists.stored[j] + " *");
     const int slot = matcher.share_slot(entry);
-    if (slot >= 0 && t >= 0) {
-      set_prices(slot, t, price);
+    if (own_day && own_day_t == -2) own_day_t = time_point_of(lists.names_day);
+    const int at = own_day ? own_day_t : t;
+    if (slot >= 0 && at >= 0) {
+      set_prices(slot, at, price);
       // A price the store did not have: the averages are stale and exit must ask to save.
       bAvg = 0;
       data_changed = 1;

@@ -20,7 +20,6 @@ namespace {
 constexpr int kNameCut = 10;  // characters taken from the row for a name
 constexpr int kMaxNameChars = 13;
 constexpr int kTnameChars = 9;  // a T-name keeps 9 characters
-constexpr int kFormatDigitByte = 12;
 
 // Character c of a 40-character row; outside the row a space.
 char at(const char* row, int c) {

@@ -80,6 +80,7 @@ int LoadTName() {
     return 0;
   }
   const DayNumber file_date = datetoi(date_text);
+  TNameDate = file_date;
   TwoDate = previous_trading_day(file_date);
   char msg[80];
   std::snprintf(msg, sizeof msg, "Recorded Teletext 2000 data from %s\r\n", ::date_text(TwoDate).c_str());

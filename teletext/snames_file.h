@@ -19,6 +19,10 @@ int SaveTName(int* error = nullptr);
 // and "Recorded Teletext 2000 data from %s\r\n" goes to the text window. 0 when the file is
 // missing or its first line holds no count and date.
 int LoadTName();
+// The date of the file LoadTName read last (0 before any). Its Teletext 2000 entries (format
+// digit ':') hold the prices of TwoDate, the trading day before; its other entries, from the same
+// download's Teletext 400 pages, hold that day's own prices.
+inline DayNumber TNameDate = 0;
 
 // The trading day before date: Monday and Sunday give the Friday before, other days the day before.
 DayNumber previous_trading_day(DayNumber date);

@@ -11,6 +11,7 @@
 
 constexpr int kTnameBlockSize = 50000;
 constexpr int kTnameEntries = 2500;
+constexpr int kFormatDigitByte = 12;  // the name record's page-format digit
 
 #pragma pack(push, 1)
 // One entry: bytes 0-14 the name record (the name cut to 9 characters, byte 12 the format digit

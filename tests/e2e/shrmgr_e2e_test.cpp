@@ -248,7 +248,7 @@ TEST_F(ShrmgrTest, EmptyFolderStartsWithAnEmptyStore) {
 // to save them, and Yes keeps them.
 TEST_F(ShrmgrTest, PricesMatchedInTheShareListsAreSavedAtExit) {
   write_sample_store();
-  put("SNAMES.NNN", "2 6/7/95\nALPHA      1130.000000\nZULU       115.000000\n");
+  put("SNAMES.NNN", "2 6/7/95\nALPHA      :130.000000\nZULU       :15.000000\n");
   const std::string script =
       "dialog ShareLists\n"
       "  answer yes\n"

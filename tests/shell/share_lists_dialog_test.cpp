@@ -69,7 +69,8 @@ class ShareListsTest : public quotix_test::ScratchDirTest {
     }
   }
   // Retrieved names with prices for the trading day 3/1/95: the last download's "SNAMES.NNN"
-  // (written on 4/1/95), or with csv a "DAYDATA.CSV" of that day.
+  // (written on 4/1/95) with the Teletext 2000 pages' format digit ':', or with csv a
+  // "DAYDATA.CSV" of that day.
   static void retrieve(const std::vector<std::pair<std::string, float>>& names, bool csv = false) {
     std::string text = csv ? "3/1/95\n" : std::to_string(names.size()) + " 4/1/95\n";
     for (const auto& [name, price] : names) {
@@ -77,7 +78,7 @@ class ShareListsTest : public quotix_test::ScratchDirTest {
       if (csv) {
         std::snprintf(line, sizeof line, "%s,%.2f\n", name.c_str(), static_cast<double>(price));
       } else {
-        std::snprintf(line, sizeof line, "%-10s 1%f\n", name.c_str(), static_cast<double>(price));
+        std::snprintf(line, sizeof line, "%-10s :%f\n", name.c_str(), static_cast<double>(price));
       }
       text += line;
     }
@@ -280,7 +281,7 @@ TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers)
   });
   EXPECT_EQ(before.size(), 4u);
   EXPECT_EQ(declined, before);
-  EXPECT_EQ(after, (std::vector<std::string>{"Shell      C1 2.00", "Tesco      C1 3.00"}));
+  EXPECT_EQ(after, (std::vector<std::string>{"Shell      C4 2.00", "Tesco      C4 3.00"}));
   EXPECT_EQ(right, (std::vector<std::string>{"Abbey          10.00 *", "BP             20.00 *",
                                              "Cable          30.00"}));
   const int t = tp("3/1/95");
@@ -290,6 +291,34 @@ TEST_F(ShareListsTest, ShowOnlyExcludedListsTheUnmatchedNamesAndPricesTheOthers)
   EXPECT_FLOAT_EQ(get_pr(2, t), 0.0f);
   EXPECT_EQ(data_changed, 1) << "the matched prices are unsaved changes";
   EXPECT_EQ(bAvg, 0) << "the averages no longer cover the prices";
+}
+
+// A Teletext 2000 + 400 download leaves both kinds of names: the Teletext 2000 pages' (digit ':')
+// with the closing prices of the day before, the Teletext 400 pages' with the file's own day's.
+// Matching and adding give each price to its own day.
+TEST_F(ShareListsTest, TheNamesOfBothDownloadsKeepTheirOwnDays) {
+  store_shares({"Abbey", "BP"});
+  d->dates[1] = datetoi("3/1/95");  // 1/1/95 and 3/1/95 in the store; 4/1/95 not yet
+  put("SNAMES.NNN",
+      "4 4/1/95\nAbbey      :11.000000\nNewco      :5.000000\nAbbey      112.000000\nLate       17.000000\n");
+  std::vector<std::string> left;
+  automation::queue_box_answer(BoxAnswer::No);  // "Sort Now"
+  run([&](ui::Window dlg) {
+    automation::click(dlg, kIdImportAll);
+    left = items(dlg, kIdRetrievedList);
+    automation::click(dlg, kIdMoveAll);
+    automation::click(dlg, 1);
+  });
+  EXPECT_EQ(left, (std::vector<std::string>{"Newco      C4 5.00", "Late       C1 7.00"}));
+  const int yesterday = tp("3/1/95"), today = tp("4/1/95");
+  ASSERT_EQ(yesterday, 1);
+  ASSERT_EQ(today, 2);
+  EXPECT_FLOAT_EQ(get_pr(0, yesterday), 11.0f) << "not today's price over yesterday's";
+  EXPECT_FLOAT_EQ(get_pr(0, today), 12.0f);
+  EXPECT_FLOAT_EQ(get_pr(slot_of("Newco"), yesterday), 5.0f);
+  EXPECT_FLOAT_EQ(get_pr(slot_of("Newco"), today), 0.0f);
+  EXPECT_FLOAT_EQ(get_pr(slot_of("Late"), yesterday), 0.0f);
+  EXPECT_FLOAT_EQ(get_pr(slot_of("Late"), today), 7.0f);
 }
 
 TEST_F(ShareListsTest, CancelAfterImportAllTakesThePricesBack) {
@@ -370,7 +399,7 @@ TEST_F(ShareListsTest, RemoveAndDeleteOnTheLeftInTheExcludedMode) {
     automation::queue_box_answer(BoxAnswer::No);
     automation::click(dlg, 1);
   });
-  EXPECT_EQ(left, (std::vector<std::string>{"Shell      C1 2.00", "BP             20.00"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"Shell      C4 2.00", "BP             20.00"}));
   EXPECT_EQ(right, (std::vector<std::string>{"Abbey          10.00"}));
   EXPECT_TRUE(share_deleted(1));
 }
