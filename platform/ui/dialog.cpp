@@ -69,6 +69,12 @@ const DialogTemplate* find_dialog(const std::string& name) {
   return it == templates().end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> dialog_names() {
+  std::vector<std::string> names;
+  for (const auto& [name, t] : templates()) names.push_back(name);
+  return names;
+}
+
 Rect dialog_units_to_pixels(Window dlg, const Rect& r) {
   WindowRec* d = rec(dlg);
   int ux = 6, uy = 13;

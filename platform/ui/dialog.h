@@ -85,6 +85,8 @@ struct DialogTemplate {
 // again replaces the earlier template).
 void register_dialog(const DialogTemplate& t);
 const DialogTemplate* find_dialog(const std::string& name);
+// The names of every registered template, in name order.
+std::vector<std::string> dialog_names();
 
 // Runs a modal dialog and returns the result given to end_dialog (-1 when the template is unknown).
 // The procedure gets InitDialog with param before the dialog shows.

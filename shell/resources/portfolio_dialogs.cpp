@@ -58,16 +58,17 @@ ui::DialogTemplate portfolio_list() {
                 {"From Previous sales", sport::kPrevious}, {"Total Profit to Date", sport::kTotal},
                 {"Total Invested", sport::kInvested},      {"Value at latest prices", sport::kPortfolioValue},
                 {"Average Overall CAR", sport::kAvgCar}};
+  // The right column's labels are the longer ones ("Value at latest prices").
   for (int i = 0; i < 7; ++i) {
-    const int x = 6 + (i % 2) * 128, ty = y + (i / 2) * 14;
-    b.label(totals[i].text, x, ty, 72);
-    b.shown(totals[i].id, x + 74, ty, 50);
+    const int right = i % 2, x = 6 + right * 128, ty = y + (i / 2) * 14, w = right ? 86 : 72;
+    b.label(totals[i].text, x, ty, w);
+    b.shown(totals[i].id, x + w + 2, ty, 50);
   }
   y += 4 * 14 + 4;
   b.c.emplace_back(ControlKind::DefaultButton, sport::kOk, "OK", ui::Rect{6, y, 50, 14});
   b.button(sport::kPrint, "Print", 62, y, 50, ui::kDisabledCtl);
   b.button(sport::kExport, "Export QIF...", 118, y, 60);
-  return ui::DialogTemplate("SPORT", "Portfolio List", 260, y + 20, std::move(b.c));
+  return ui::DialogTemplate("SPORT", "Portfolio List", 276, y + 20, std::move(b.c));
 }
 
 ui::DialogTemplate portfolio_edit() {
