@@ -1,6 +1,7 @@
 // Finding, appending, inserting and removing time points for all rows at once.
 #include "store/time_points.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "store/prices.h"
@@ -113,4 +114,23 @@ void restore_time_points(const TimePointsCopy& in) {
   std::memcpy(d2->foundToday, in.found.data(), kSlots * sizeof(d2->foundToday[0]));
   np = in.np;
   d->teletextDate = in.teletext_date;
+}
+
+int drop_unfilled_time_points(const TimePointsCopy& before) {
+  if (!before.taken || d == nullptr || !np_in_range() || store_is_empty()) return 0;
+  const bool had_days = !(before.np == 0 && before.dates[0] == 0);
+  const auto first = before.dates.begin(), last = first + before.np + 1;
+  auto priced = [](int t) {
+    bool any = false;
+    if (lock_mem() == nullptr) return true;  // unreadable: keep the column
+    for (int r = 0; r < kSlots && !any; ++r) any = get_pr(r, t) != 0.0f;
+    unlock_mem();
+    return any;
+  };
+  int dropped = 0;
+  for (int t = np; t >= 0 && !store_is_empty(); --t) {
+    if (had_days && std::find(first, last, d->dates[t]) != last) continue;  // a day it held before
+    if (!priced(t) && delete_time_point(t) == 0) ++dropped;
+  }
+  return dropped;
 }

@@ -64,5 +64,9 @@ bool copy_time_points(TimePointsCopy& out);
 // Restores a copy taken by copy_time_points; nothing for an empty one.
 void restore_time_points(const TimePointsCopy& in);
 
+// Removes the time points whose dates the copy does not hold and whose columns have no price in
+// any row: the days a download began and stored nothing in. Returns how many went.
+int drop_unfilled_time_points(const TimePointsCopy& before);
+
 // True when the store has no time point (np 0 and dates[0] 0).
 bool store_is_empty();

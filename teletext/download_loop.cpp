@@ -387,12 +387,23 @@ void read_tdata() {
   // What the store held before: an aborted price download and a names-only one put it back.
   TimePointsCopy before;
   if (price_download()) copy_time_points(before);
-  auto finish = [&before] {
+  auto finish = [&before, prices] {
     fini_teletext();
     hGrabTop = 0;
     running = false;
     const bool aborted = state_code() == static_cast<int>(PumpState::kAborted);
-    if (price_download() && (bNameOnly || aborted)) restore_time_points(before);
+    if (price_download() && (bNameOnly || aborted)) {
+      restore_time_points(before);
+    } else if (prices && prices_stored == 0) {
+      // No price at all: the store as it was (the oldest days dropped for room and a day given
+      // up for today's data come back), with the found flags of this download (none).
+      restore_time_points(before);
+      if (d2 != nullptr)
+        for (int s = 0; s < kSlots; ++s) d2->foundToday[s] = 0;
+    } else if (prices) {
+      // A day the download began and stored nothing in would be a gap in every chart.
+      drop_unfilled_time_points(before);
+    }
   };
   if (price_download() && !bNameOnly && d2 != nullptr) {
     for (int s = 0; s < kSlots; ++s) d2->foundToday[s] = 0;

@@ -12,6 +12,7 @@
 
 #include "capture_check.h"
 #include "shrmgr_run.h"
+#include "store/groups.h"
 #include "ttxsim_process.h"
 
 namespace {
@@ -134,6 +135,53 @@ TEST_F(Unattended, TheDailyModeLoadsOnceOnAWorkingDayAndSavesWhenClosed) {
     EXPECT_EQ(get("T2a5a9.D"), names);
     EXPECT_EQ(get("Time.dat"), std::string("2/5/95") + '\0');
   }
+}
+
+// A day whose download stores no price (no aerial) takes no time point: the daily mode saves at
+// its close (the store's "Teletext400" group, refreshed by every load, marks it changed) with
+// the days it had, and the group keeps the shares priced on the last of them.
+TEST_F(Unattended, ADayWithoutAnyPriceTakesNoTimePoint) {
+  make_folder("no-aerial", kShortSequence);
+  edit_saved_store([] {
+    ASSERT_EQ(AlarmIn(), 0);
+    AddGrp(kTeletext400Group);
+    EXPECT_EQ(AlarmOut(), 0);
+  });
+  start_adapter();
+  ASSERT_EQ(run({"load"}, "", env("1995-05-02 10:00")), 0) << err_ << get("autoread.log");
+  CaptureCheck day1;
+  std::string error;
+  ASSERT_TRUE(check_capture(dir_, nullptr, {}, &day1, &error)) << error;
+  ASSERT_EQ(day1.time_points, 1);
+  ASSERT_GT(day1.priced, 0);
+
+  ttxsim_.stop();
+  pty_ = ttxsim_.start(TTXSIM_PATH, {"--fast", "--speed", "10", "--no-demo", "--duration", "900", "--out",
+                                     scratch_->file("ttxsim-quiet.txt")});
+  ASSERT_FALSE(pty_.empty()) << "ttxsim did not start";
+  const size_t log_before = get("autoread.log").size();
+  const pid_t pid = start({"daily"}, "", env("1995-05-03 20:00"));
+  const std::string failed = "Capture failed: no aerial connection, no teletext received";
+  for (int waited = 0; waited < 60000 && get("autoread.log").find(failed, log_before) == std::string::npos;
+       waited += 20)
+    usleep(20000);
+  EXPECT_EQ(stop_with(pid, SIGTERM, 10000), 13) << "the run failed for want of prices: " << err_;
+  const std::string log = get("autoread.log").substr(log_before);
+  ASSERT_NE(log.find(failed), std::string::npos) << log;
+  EXPECT_NE(log.find("Save Now? - Yes"), std::string::npos) << log;
+
+  CaptureCheck after;
+  ASSERT_TRUE(check_capture(dir_, nullptr, {}, &after, &error)) << error;
+  EXPECT_EQ(after.time_points, 1);
+  EXPECT_EQ(after.date, "1995-05-02");
+  EXPECT_EQ(after.priced, day1.priced);
+  with_saved_store([&] {
+    const int g = FindGroup(kTeletext400Group);
+    ASSERT_GE(g, 0);
+    int members = 0;
+    for (int s = 0; s < fullns; ++s) members += IsInGroup(g, s) ? 1 : 0;
+    EXPECT_EQ(members, day1.priced);
+  });
 }
 
 // Outside its schedule the daily mode waits: nothing is loaded and nothing written.

@@ -202,6 +202,35 @@ TEST_F(ThreeDays, DeletingARangeInTheMiddle) {
   EXPECT_EQ(store_invariant_error(), nullptr);
 }
 
+// The days a download began go again when no row got a price in them; every day held before
+// stays, even one with no price.
+TEST_F(ThreeDays, DaysAddedWithoutAnyPriceAreDropped) {
+  for (int r : kRows) set_pr(r, 2, 0.0f);  // 6/2/95 held no price before
+  TimePointsCopy before;
+  ASSERT_TRUE(copy_time_points(before));
+  for (const char* day : {"2/2/95", "7/2/95", "8/2/95", "9/2/95"}) {
+    TwoDate = datetoi(day);
+    ASSERT_GE(CheckAddDate(1), 0);
+  }
+  set_pr(2, 5, 9.0f);     // 8/2/95: a share's price
+  set_pr(2483, 6, 1.0f);  // 9/2/95: any row counts
+  EXPECT_EQ(drop_unfilled_time_points(before), 2);
+  EXPECT_EQ(np, 4);
+  const std::vector<DayNumber> dates(d->dates, d->dates + 5);
+  EXPECT_EQ(dates, (std::vector<DayNumber>{datetoi("1/2/95"), datetoi("3/2/95"), datetoi("6/2/95"),
+                                           datetoi("8/2/95"), datetoi("9/2/95")}));
+  EXPECT_EQ(row_values(2), (std::vector<float>{3, 4, 0, 9, 0}));
+  EXPECT_EQ(store_invariant_error(), nullptr);
+
+  // From an empty store, an unfilled first day leaves it empty again.
+  zero_data();
+  ASSERT_TRUE(copy_time_points(before));
+  TwoDate = datetoi("7/2/95");
+  ASSERT_EQ(CheckAddDate(1), 0);
+  EXPECT_EQ(drop_unfilled_time_points(before), 1);
+  EXPECT_TRUE(store_is_empty());
+}
+
 TEST_F(ThreeDays, CountersFromACorruptFileAddressNothing) {
   // np comes from the data file; an impossible value must not let any routine index by it.
   for (int bad : {-5, 250, 32767}) {
