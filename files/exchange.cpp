@@ -493,19 +493,20 @@ class ExchangeRead : public TaskSteps {
     std::string f;
     for (int i = 0; i < fields; ++i) getstr(*in_, f);
   }
+  // Values; a field the text no longer has reads 0 and marks the file as ended too soon.
   float real() {
     float v = 0;
-    getfloat(*in_, v);
+    if (!getfloat(*in_, v)) ran_out_ = true;
     return v;
   }
   int16_t integer() {
     int16_t v = 0;
-    getint(*in_, v);
+    if (!getint(*in_, v)) ran_out_ = true;
     return v;
   }
   uint16_t word() {
     uint16_t v = 0;
-    getwint(*in_, v);
+    if (!getwint(*in_, v)) ran_out_ = true;
     return v;
   }
   // A portfolio section: the count, then its holdings (the name before the first one comes
@@ -559,6 +560,7 @@ class ExchangeRead : public TaskSteps {
   }
 
   std::unique_ptr<FieldReader> in_;
+  bool ran_out_ = false;  // a field was asked for after the end of the text
 
  private:
   FILE* file_;
@@ -578,18 +580,22 @@ class AsciiRead : public ExchangeRead {
       for (int s = 0; s < ns; ++s)
         add([this, s] {
           share(s);
-          return true;
+          return complete(format("share %d of %d", s, ns));
         });
-      add([this] {
-        rest();
-        return true;
-      });
+      add([this] { return rest(); });
       return true;
     });
   }
+  // The form has no labels: a file cut short shows only as fields that are not there. The import
+  // stops there, as at a label out of place, rather than take zeros for the rest.
+  bool complete(const std::string& where) {
+    if (!ran_out_) return true;
+    ui_alert("The ASCII file ends too soon:\nthe import stopped at " + where);
+    return false;
+  }
   void share(int s) {
     std::string name;
-    in_->row_first(name);
+    if (!in_->row_first(name)) ran_out_ = true;
     ui_status(format("  Share %d of %d - %-20s", s, ns, name.c_str()));
     store_text(d2->shareName[s], kNameSize, name);
     d->maxPrice[s] = real();
@@ -600,8 +606,9 @@ class AsciiRead : public ExchangeRead {
     d->yieldPct[s] = real();
     for (int t = 0; t <= np; ++t) set_pr(s, t, real());
   }
-  void rest() {
+  bool rest() {
     for (int t = 0; t <= np; ++t) d->dates[t] = word();
+    if (!complete("the dates")) return false;
     for (int p = 0; p <= kPortfolios; ++p) {
       const int count = integer();
       portfolio(
@@ -612,11 +619,14 @@ class AsciiRead : public ExchangeRead {
             return name;
           });
     }
+    if (!complete("the portfolios")) return false;
     tariff();
+    if (!complete("the commission rates")) return false;
     // Files that carry them have the fourth rate and the mode after the nine values.
     std::string rate;
     if (getstr(*in_, rate)) fourth_rate(rate);
     ui_report(format("\nLoaded ASCII file %d shares each with %d time points\r\n", ns, np));
+    return true;
   }
 };
 

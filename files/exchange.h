@@ -42,7 +42,8 @@ int CsvOut(const std::string& path = kCsvFile);
 
 // Reads the ASCII form of an opened file (owned and closed here) into the store, in the
 // cancellable progress window ("Loading ASCII ....", each share shown on the status line).
-// 0, or -2 when it stopped (a count out of range, Cancel or Escape).
+// 0, or -2 when it stopped (a count out of range, the file ending before its last field, Cancel
+// or Escape).
 int finp(FILE* file);
 // Opens "SDATA.DAT", empties the store (zero_data, forget_share_records) and runs finp. A file that cannot be
 // opened gives "Could not find input data file" and -1 with the store as it was.

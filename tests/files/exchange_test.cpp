@@ -455,6 +455,54 @@ TEST_F(ExchangeTest, AsciiFieldsMayBeSpreadOverLinesAndDoubled) {
   EXPECT_TRUE(after.prices_ == before.prices_);
 }
 
+// An ASCII file cut short (a copy that stopped, a disk that filled) stops the import where it
+// ends, as a label out of place stops the CSV import, instead of reading zeros for the rest.
+TEST_F(ExchangeTest, AnAsciiFileCutShortStopsTheImport) {
+  exchange_fixture::fill(5, 4);
+  ASSERT_EQ(files::AsciiOut(), 0);
+  const std::string text = read_file("SDATA.DAT");
+  const std::vector<std::string> rows = split(text, "\r\n");
+  ASSERT_EQ(rows.size(), 1 + 5 + 1 + 5 + 42 + 3 + 1 + 1u) << "counts, shares, dates, portfolios, tariff";
+  auto first_rows = [&](size_t n) {
+    std::string t;
+    for (size_t r = 0; r < n; ++r) t += rows[r] + "\r\n";
+    return t;
+  };
+  const std::string share3 = first_rows(4) + rows[4].substr(0, rows[4].size() - 8);
+  const std::string tariff = first_rows(rows.size() - 2);
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* stopped_at;  // nullptr: read to its end
+  };
+  const Case cases[] = {
+      {"empty", "", "the dates"},
+      {"in the prices of share 3", share3, "share 3 of 5"},
+      {"after the shares", first_rows(6), "the dates"},
+      {"after the dates", first_rows(7), "the portfolios"},
+      {"in portfolio 1", first_rows(30), "the portfolios"},
+      {"in the tariff", tariff + "165.00\t50.00\t", "the commission rates"},
+      {"without the fourth rate",
+       tariff + "165.00\t50.00\t25.00\t7000.00\t13000.00\t20000.00\t25.00\t0.50\t17.50\r\n", nullptr},
+      {"whole", text, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rec.alerts.clear();
+    rec.lines.clear();
+    EXPECT_EQ(read_ascii_text(c.text), c.stopped_at ? -2 : 0);
+    if (c.stopped_at) {
+      EXPECT_EQ(rec.alerts,
+                std::vector<std::string>{
+                    std::string("The ASCII file ends too soon:\nthe import stopped at ") + c.stopped_at});
+      EXPECT_TRUE(rec.lines.empty()) << "no \"Loaded ASCII file\" line: " << rec.lines[0];
+    } else {
+      EXPECT_TRUE(rec.alerts.empty());
+      EXPECT_FLOAT_EQ(d->vatRate, 17.5f);
+    }
+  }
+}
+
 TEST_F(ExchangeTest, AFailedWriteLeavesThePreviousFileAndItsBackup) {
   struct Case {
     const char* form;
