@@ -24,6 +24,7 @@
 #include "shell/timer_tick.h"
 #include "store/dates.h"
 #include "store/prices.h"
+#include "store/share_maintenance.h"
 #include "store/share_slots.h"
 #include "store/share_store.h"
 #include "store/store_copy.h"
@@ -335,6 +336,11 @@ void del(ui::Window dlg, int button) {
   const int slot = FNposition(button);
   if (!share_in_use(slot)) {
     alert("Sorry you cannot delete No data");
+    return;
+  }
+  // A holding would go on pointing at the freed slot, which a later share may take over.
+  if (PortCheck(slot) == 1) {
+    alert("Sorry!\nYou cannot delete this share\nIts in one of your portfolios\nDelete the portfolio first");
     return;
   }
   char q[64];

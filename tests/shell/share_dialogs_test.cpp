@@ -401,20 +401,28 @@ TEST_F(ShareDialogTest, OwnSectorListFiltersThePage) {
   EXPECT_EQ(au::boxes()[0].text, "No shares in this Group");
 }
 
-TEST_F(ShareDialogTest, DeleteModeAsksAndDeletes) {
+TEST_F(ShareDialogTest, DeleteModeAsksAndDeletesButNotAHeldShare) {
   fill(3, 1);
+  nport[0] = 1;
+  d->holdShare[0][0] = 2;  // SHARE2 is held
   au::queue_box_answer(ui::BoxAnswer::Yes);
   au::on_dialog("SLIST", [&](ui::Window dlg) {
     au::click(dlg, slist::kName0 + 1);
     EXPECT_EQ(text(dlg, slist::kName0 + 1), "SHARE2");
+    au::click(dlg, slist::kName0 + 1);  // SHARE2 now
     au::click(dlg, slist::kName0 + 5);  // an empty row
     au::click(dlg, slist::kCancel);
   });
   init_list(0, 601);
-  ASSERT_EQ(au::boxes().size(), 2u);
+  nport[0] = 0;
+  ASSERT_EQ(au::boxes().size(), 3u);
   EXPECT_EQ(au::boxes()[0].text, "Are you sure you want to delete SHARE1 ?");
-  EXPECT_EQ(au::boxes()[1].text, "Sorry you cannot delete No data");
+  EXPECT_EQ(
+      au::boxes()[1].text,
+      "Sorry!\nYou cannot delete this share\nIts in one of your portfolios\nDelete the portfolio first");
+  EXPECT_EQ(au::boxes()[2].text, "Sorry you cannot delete No data");
   EXPECT_TRUE(share_deleted(1));
+  EXPECT_TRUE(share_in_use(2)) << "the held share stays";
 }
 
 // ---- the edit dialog
