@@ -200,6 +200,10 @@ QWidget* make_widget(Window h, ControlKind kind, const std::string& text, std::u
     case ControlKind::VScrollBar: {
       auto* s = new QScrollBar(kind == ControlKind::HScrollBar ? Qt::Horizontal : Qt::Vertical, parent);
       s->setRange(0, 0);
+      // A thumb of fixed size, as the program's scroll bars stand for positions (a date, a page),
+      // not for a visible part of something: a thumb sized by the page step would fill most of a
+      // short range and barely show where it stands.
+      s->setPageStep(0);
       s->setTracking(false);
       // The program moves the thumb itself in answer to the message, so the bar's own step is undone.
       QObject::connect(s, &QAbstractSlider::actionTriggered, [h, s](int action) {

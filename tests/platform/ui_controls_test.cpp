@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,49 @@ TEST_F(UiControls, ScrollBarsReportActionsAndLeaveTheThumbToTheProgram) {
       {Msg::Command, 1, 0, 0},
   };
   EXPECT_EQ(notes, want);
+}
+
+// A bar over a short range (a few dates) shows a small thumb where the value stands, and the
+// groove beside it takes a click as a page step, as the bars of the platform the program knows.
+TEST_F(UiControls, AShortRangeShowsASmallThumbAndTheGrooveTakesPageClicks) {
+  int thumb = 0, groove = 0;
+  run([&](Window dlg) {
+    const Window bar = ui::item(dlg, 109);
+    ui::set_scroll_range(bar, 0, 3);
+    ui::set_scroll_pos(bar, 0);
+    auto* qbar = qobject_cast<QScrollBar*>(ui::frame_of(bar));
+    ASSERT_NE(qbar, nullptr);
+    QStyleOptionSlider opt;
+    opt.initFrom(qbar);
+    opt.orientation = qbar->orientation();
+    opt.minimum = qbar->minimum();
+    opt.maximum = qbar->maximum();
+    opt.sliderPosition = qbar->sliderPosition();
+    opt.sliderValue = qbar->value();
+    opt.pageStep = qbar->pageStep();
+    opt.singleStep = qbar->singleStep();
+    opt.subControls = QStyle::SC_All;
+    const QRect slider =
+        qbar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, qbar);
+    const QRect add =
+        qbar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarAddPage, qbar);
+    thumb = slider.height();
+    groove =
+        qbar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, qbar).height();
+    notes.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(add.center()),
+                      qbar->mapToGlobal(QPointF(add.center())), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(qbar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(add.center()),
+                        qbar->mapToGlobal(QPointF(add.center())), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(qbar, &release);
+  });
+  EXPECT_GT(thumb, 0);
+  EXPECT_LE(thumb * 4, groove) << "the thumb fills " << thumb << " of " << groove << " pixels";
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.front(), (Note{Msg::VScroll, 109, static_cast<int>(ui::ScrollCode::PageDown), 0}));
 }
 
 TEST_F(UiControls, DialogUnitsFollowTheFontAndHiddenOrDisabledControlsTakeNoInput) {
