@@ -130,7 +130,8 @@ BarPage sector_page(BarKind kind, int page, float* maximum, bool sorted) {
   return page_of(avg, kSectors, page, sorted, maximum, [](BarRow& row, int s) {
     row.item = s;
     row.label = sector_label(s);
-    row.shown = !row.label.empty() && s != kSectors - 1;
+    // Sector 59 too: every share a download adds joins it, so its bar is often the only one.
+    row.shown = !row.label.empty();
   });
 }
 

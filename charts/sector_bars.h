@@ -53,8 +53,8 @@ using BarPage = std::array<BarRow, kBarsPerPage>;
 
 // Page 0 or 1 of the sector chart from the averages of sector_averages(): sector 30 x page + row,
 // or with sorted the sectors by average, highest first; the scale's maximum is the largest
-// average from position `page` to 59; a sector without a name shows no label, and neither does
-// sector 59. Answers the maximum in *maximum.
+// average from position `page` to 59; a sector without a name shows no label. Answers the
+// maximum in *maximum.
 BarPage sector_page(BarKind kind, int page, float* maximum, bool sorted = false);
 // A page of a sector's chart (sorted: by value, highest first): the maximum is the largest value
 // from position `page` on; rows past the last share have neither label nor bar.

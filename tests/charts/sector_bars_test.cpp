@@ -78,8 +78,9 @@ TEST_F(SectorBarsTest, TheSectorPageScalesItsBarsAndHidesUnnamedSectors) {
   const BarPage second = sector_page(BarKind::PE, 1, &maximum);
   EXPECT_EQ(second[0].item, 30);
   EXPECT_EQ(second[1].width, 280);
-  EXPECT_FALSE(second[29].shown) << "sector 59 has no label";
+  EXPECT_TRUE(second[29].shown) << "sector 59, where new shares go, has its label";
   EXPECT_EQ(second[29].item, 59);
+  EXPECT_EQ(second[29].label, "UNKNOWN");
   EXPECT_TRUE(second[28].shown);
 
   const BarPage yields = sector_page(BarKind::Yield, 0, &maximum);
@@ -153,7 +154,7 @@ TEST_F(SectorBarsTest, SortedPagesPutTheHighestFirst) {
   EXPECT_EQ(items, (std::vector<int>{40, 59, 3, 7, 0})) << "equal averages keep the sectors' order";
   EXPECT_EQ(first[1].width, 210);
   EXPECT_FLOAT_EQ(first[1].value, 6.0f);
-  EXPECT_FALSE(first[1].shown) << "sector 59 keeps no label wherever it stands";
+  EXPECT_TRUE(first[1].shown) << "sector 59 keeps its label wherever it stands";
   const BarPage second = sector_page(BarKind::Yield, 1, &maximum, true);
   EXPECT_EQ(second[0].item, 28);  // 40, 59, 3, 7, then 0, 1, 2, 4, 5, 6, 8, ...: 28 is 31st
   EXPECT_EQ(second[29].item, 58);

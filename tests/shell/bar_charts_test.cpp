@@ -155,7 +155,7 @@ TEST_F(BarChartTest, TheSecondSectorPageAndTheYieldCommand) {
     EXPECT_EQ(bar(dlg, 0).second, 280) << "sector 30";
     EXPECT_EQ(bar(dlg, 29).second, 280) << "sector 59";
     EXPECT_TRUE(shown(dlg, bargraph::kLabel0));
-    EXPECT_FALSE(shown(dlg, bargraph::kLabel0 + 29)) << "sector 59 has no label";
+    EXPECT_TRUE(shown(dlg, bargraph::kLabel0 + 29)) << "sector 59 has its label";
     au::scroll(dlg, bargraph::kPageBar, ui::ScrollCode::Top);
     EXPECT_EQ(bar(dlg, 0).second, 0) << "sector 0 again";
     const ui::Window page_bar = ui::item(dlg, bargraph::kPageBar);
