@@ -11,6 +11,7 @@
 #include "shell/dialog_helpers.h"
 #include "shell/extensions.h"
 #include "shell/missing_dialog.h"
+#include "shell/resources/share_dialogs.h"
 #include "shell/share_list.h"
 #include "shell/share_lists_dialog.h"
 #include "shell/shell_state.h"
@@ -160,6 +161,9 @@ void install_download() {
   };
   download_ui.hide_list_controls = [](DialogHandle view) {
     for (int id : {194, 109, 2201, 108}) hide(view, id);
+    // The view's own procedure has no "Show yesterday" and no sector choice: their controls
+    // would do nothing there.
+    for (int id : {slist::kYesterday, slist::kGroups}) hide(view, id);
   };
   download_ui.set_timer = set_main_timer;
   ttxgrab_set_yield_hook(adapter_yield, nullptr);

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "main_window_fixture.h"
 #include "platform/sys/clock.h"
+#include "shell/dialog_helpers.h"
 #include "shell/download_dialog.h"
+#include "shell/resources/share_dialogs.h"
+#include "shell/share_list.h"
 #include "state/download_state.h"
 #include "state/read_ini.h"
 #include "teletext/download_loop.h"
@@ -100,6 +104,22 @@ TEST_F(DownloadDialogTest, TheWindowRunsDuringAReadAndCancelWaitsForIt) {
   EXPECT_EQ(state_code(), static_cast<int>(PumpState::kAborted));
   EXPECT_FALSE(download_running());
   EXPECT_EQ(bSubCodes[0][1], 0) << "the page of the cancelled read is not taken";
+}
+
+// The download's share list view keeps only what works there: the captured names and prices,
+// and Cancel, which closes the view.
+TEST_F(DownloadDialogTest, TheListViewShowsNoControlThatDoesNothing) {
+  install_share_list();
+  std::vector<int> shown;
+  ui::automation::on_dialog("SLIST", [&](ui::Window view) {
+    download_ui.hide_list_controls(view);
+    for (int id : {slist::kName0, slist::kPrice0, slist::kCancel, slist::kOk, slist::kPrint,
+                   slist::kYesterday, slist::kGroups, slist::kPageBar})
+      if (ui::is_visible(ui::item(view, id))) shown.push_back(id);
+    ui::automation::click(view, slist::kCancel);
+  });
+  init_list(main_, 202);
+  EXPECT_EQ(shown, (std::vector<int>{slist::kName0, slist::kPrice0, slist::kCancel}));
 }
 
 }  // namespace
