@@ -14,6 +14,7 @@ const UnattendedAnswer kUnattendedAnswers[] = {
     {"You may need to save the data.\nSave Now?", true, "unsaved changes reach the disk before exit"},
     {"Loading Backup destroys currrent data\n Continue?", false, "the store in memory is kept"},
     {"Opening a file discards the changes not yet saved.\nContinue?", false, "the store in memory is kept"},
+    {"Importing a file discards the changes not yet saved.\nContinue?", false, "the store in memory is kept"},
     {"SLDATA.DAT is missing.\nRead the backup SLDATA.BAK instead?", true,
      "reading changes no file, and the store would be empty otherwise (auto-load runs do not ask: they "
      "stop and say so)"},

@@ -84,4 +84,28 @@ TEST_F(ExchangeRun, TheAsciiFormComesBackInTheProgram) {
   EXPECT_EQ(get("SDATA.DAT").substr(0, 8), "39\t300\r\n");
 }
 
+// An import replaces the store as Open does: with changes not yet saved (the sort) it asks
+// first, and No keeps them.
+TEST_F(ExchangeRun, AnImportAsksBeforeItDiscardsUnsavedChanges) {
+  write_fixture();
+  struct Case {
+    const char* form;
+    const char* write;
+    const char* read;
+    const char* loaded;
+  };
+  const Case cases[] = {{"ASCII", "103", "102", "Loaded ASCII file 300 shares"},
+                        {"CSV", "109", "108", "Loaded CSV file 300 shares"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    const std::string read = std::string("menu ") + c.read + "\n";
+    const std::string script =
+        std::string("menu ") + c.write + "\nanswer ok\nmenu 621\n" + "answer no\n" + read +
+        "expect-shown Importing a file discards the changes not yet saved.\\nContinue?\n"
+        "expect-no-text " +
+        c.loaded + "\nanswer yes\n" + read + "expect-text " + c.loaded + "\n";
+    EXPECT_EQ(run({}, script), 0) << err_;
+  }
+}
+
 }  // namespace
