@@ -9,5 +9,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
   if (f == nullptr) return 0;  // an empty input: fmemopen takes no zero-length buffer
   (void)LoadTransFrom(f, 0, 0);
+  std::fclose(f);
   return 0;
 }
