@@ -65,6 +65,7 @@ bool judge_unattended_download(bool may_save) {
                  std::string("Capture incomplete: adapter lost during download") + count);
       save = found > 0 && ask_to_save_partial(may_save);
       break;
+    case DownloadEnd::kPagesMissing:
     case DownloadEnd::kCrcFailing:
     case DownloadEnd::kPageError:
     case DownloadEnd::kNoAerial:
@@ -75,7 +76,9 @@ bool judge_unattended_download(bool may_save) {
         break;
       }
       run_failed(RunFailure::kDownloadIncomplete,
-                 std::string(download_end_reason == DownloadEnd::kCrcFailing
+                 std::string(download_end_reason == DownloadEnd::kPagesMissing
+                                 ? "Capture incomplete: some pages never arrived"
+                             : download_end_reason == DownloadEnd::kCrcFailing
                                  ? "Capture incomplete: page check words failed constantly"
                              : download_end_reason == DownloadEnd::kPageError
                                  ? "Capture incomplete: the adapter reported a page number error"

@@ -15,7 +15,7 @@ enum class RunFailure : int {
   kNoPrices = 13,            // the download brought no price (no aerial, no sequence, aborted)
   kStoreFull = 14,           // every time point in use, and the oldest may not be dropped
   kSaveFailed = 15,          // a file of the save was not written
-  kDownloadIncomplete = 16,  // the download stopped early (check words failing, a page error)
+  kDownloadIncomplete = 16,  // the download stopped early (pages missing, check words, a page error)
 };
 
 // Reports a failure of an unattended run: the line goes to the text window (and so to

@@ -51,15 +51,16 @@ inline int16_t State = 0;  // long-operation state of the program (a PumpState v
 // stops; kNone while none has run.
 enum class DownloadEnd : int16_t {
   kNone = 0,
-  kComplete,     // the sequence ran to its end (pages the user accepted as missing included)
-  kNoAdapter,    // the adapter did not answer at the start
-  kAdapterLost,  // the adapter's line failed during the download; what came before is kept
-  kNoSequence,   // "SHARES.SEQ" is missing
-  kStoreFull,    // every time point is in use and the oldest may not be dropped
-  kNoAerial,     // the adapter received no teletext for too long
-  kCrcFailing,   // page check words failed too often
-  kPageError,    // the adapter reported a page number error
-  kAborted,      // cancelled, or today's data was not to be overwritten
+  kComplete,      // the sequence ran to its end
+  kPagesMissing,  // ended by "Accept Data" in the missing-pages dialog: some pages never came
+  kNoAdapter,     // the adapter did not answer at the start
+  kAdapterLost,   // the adapter's line failed during the download; what came before is kept
+  kNoSequence,    // "SHARES.SEQ" is missing
+  kStoreFull,     // every time point is in use and the oldest may not be dropped
+  kNoAerial,      // the adapter received no teletext for too long
+  kCrcFailing,    // page check words failed too often
+  kPageError,     // the adapter reported a page number error
+  kAborted,       // cancelled, or today's data was not to be overwritten
 };
 inline DownloadEnd download_end_reason = DownloadEnd::kNone;
 // The last download's "SNAMES.NNN" could not be written (reported like any failed save).

@@ -305,6 +305,20 @@ void run_headless() {
   }
 }
 
+// An auto-load mode has nobody to answer the missing-pages dialog: its report goes to the text
+// window (and so the log) and what has come is kept, as "Accept Data" keeps it.
+int report_missing_pages() {
+  const MissingReport r = CheckWhatsLeft();
+  for (int s = 0; s < kGrabSlots; ++s) {
+    if (r.page[s].empty()) continue;
+    const std::string line =
+        "Page " + r.page[s] + " did not arrive: sub pages " + r.missing[s] + " missing\r\n";
+    tt_write_win(line.c_str());
+  }
+  if (!r.advice.empty()) tt_write_win((r.advice + "\r\n").c_str());
+  return kMissingAccept;
+}
+
 }  // namespace
 
 std::string download_report(bool aborted) {
@@ -572,7 +586,11 @@ int Get_Topline(DialogHandle dialog, TtxHandle h, int s) {
   if (TopCnt > kMissingAfterPolls) {
     TopCnt = 0;
     missing_open = true;
-    const int button = download_ui.run_missing ? download_ui.run_missing() : kMissingAccept;
+    int button = kMissingAccept;
+    if (bOffLine)
+      button = report_missing_pages();
+    else if (download_ui.run_missing)
+      button = download_ui.run_missing();
     missing_open = false;
     missing_pages_answer(button);
     return kPollRestart;
@@ -736,6 +754,8 @@ MissingReport CheckWhatsLeft() {
 void missing_pages_answer(int button) {
   if (button == kMissingAbort)
     download_cancel();
-  else if (button == kMissingAccept)
+  else if (button == kMissingAccept) {
+    if (download_end_reason == DownloadEnd::kNone) download_end_reason = DownloadEnd::kPagesMissing;
     download_end();
+  }
 }

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -300,6 +301,33 @@ TEST_F(SimDownload, APageNeverBroadcastIsReportedMissing) {
         EXPECT_FLOAT_EQ(get_pr(slot_of(p.name), 2), static_cast<float>(p.price));
       }
     }
+  }
+}
+
+// An auto-load run has nobody to answer the dialog: the report goes to the log, what came is kept.
+TEST_F(SimDownload, AnAutoLoadReportsANeverBroadcastPageAndKeepsWhatCame) {
+  sim::SimulatorOptions options;
+  options.never = 222;
+  start(options);
+  std::vector<std::string> window;
+  teletext_hooks.write_win = [&](const char* t) { window.push_back(t); };
+  int asked = 0;
+  download_ui.run_missing = [&] { return ++asked, kMissingAbort; };
+  bOffLine = 1;
+  run(LoadKind::k400, "1,221,3\n1,222,2\n");
+  bOffLine = 0;
+
+  EXPECT_EQ(asked, 0) << "no dialog";
+  EXPECT_EQ(State, 0);
+  EXPECT_EQ(download_end_reason, DownloadEnd::kPagesMissing);
+  EXPECT_NE(std::find(window.begin(), window.end(), "Page 222 did not arrive: sub pages 1,2, missing\r\n"),
+            window.end());
+  EXPECT_NE(
+      std::find(window.begin(), window.end(), "No subpages found for page 222.  Check Aerial connection\r\n"),
+      window.end());
+  for (const sim::ManifestPrice& p : aired_prices({{1, 221}})) {
+    SCOPED_TRACE(p.name);
+    EXPECT_FLOAT_EQ(get_pr(slot_of(p.name), np), static_cast<float>(p.price));
   }
 }
 
