@@ -145,6 +145,10 @@ TEST_F(ShareStoreTest, RestoringACopyPutsBackEveryBlockAndCounter) {
   set_pr(0, 1, 10.0f);
   set_pr(2400, 1, 5.0f);  // a row in the second price block
   data_changed = 1;
+  GrpCnt = 1;
+  nport[2] = 2;
+  dp[0] = 5;
+  slookup[0] = 0;
   StoreCopy copy;
   ASSERT_TRUE(copy_store(copy));
 
@@ -178,11 +182,14 @@ TEST_F(ShareStoreTest, RestoringACopyPutsBackEveryBlockAndCounter) {
   EXPECT_EQ(oth->ledger[0].date, 0);
   EXPECT_EQ(int32_t{rmb[0].numShares}, 0);
   EXPECT_EQ(Alarm->shareAt[0], 0);
-  EXPECT_EQ(GrpCnt, 0);
-  EXPECT_EQ(nport[2], 0);
+  EXPECT_EQ(GrpCnt, 1);
+  EXPECT_EQ(nport[2], 2);
   EXPECT_STREQ(sectors[0], "Banks & Credit");
-  EXPECT_EQ(dp[0], 0);
+  EXPECT_EQ(dp[0], 5);
   EXPECT_EQ(slookup[0], 0);
+  GrpCnt = 0;
+  nport[2] = 0;
+  dp[0] = 0;
   EXPECT_EQ(data_changed, 1);
   EXPECT_EQ(bAvg, 0);
   EXPECT_EQ(bBuySell, 0);
