@@ -63,7 +63,9 @@ IndicatorResult Indicators() {
       d->maxPrice[s] = now;
       changed = true;
     }
-    if (now < d->minPrice[s] && now != 0.0f) {
+    // A minimum of 0 is none recorded yet (a share a download has just added): its first price
+    // is its minimum, as its first price is its maximum above.
+    if (now != 0.0f && (now < d->minPrice[s] || d->minPrice[s] <= 0.0f)) {
       ++r.new_min;
       SetGrpData(groups[kMin], s);
       d->minPrice[s] = now;

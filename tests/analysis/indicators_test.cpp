@@ -120,6 +120,19 @@ TEST_F(IndicatorsTest, CountsGroupsAndLines) {
   }
 }
 
+// A share a download has just added has no recorded maximum or minimum: its price becomes both.
+TEST_F(IndicatorsTest, ANewShareRecordsItsFirstPriceAsMaximumAndMinimum) {
+  set_consecutive_days(2);
+  const int s = add_share("NEWCO", {0, 120});
+  const IndicatorResult r = Indicators();
+  EXPECT_EQ(r.new_max, 1);
+  EXPECT_EQ(r.new_min, 1);
+  EXPECT_FLOAT_EQ(d->maxPrice[s], 120.0f);
+  EXPECT_FLOAT_EQ(d->minPrice[s], 120.0f);
+  const IndicatorResult again = Indicators();
+  EXPECT_EQ(again.new_min, 0);
+}
+
 TEST_F(IndicatorsTest, SecondRunFindsNoNewMaximumOrMinimum) {
   set_consecutive_days(2);
   for (const Share& sh : kShares) {

@@ -86,14 +86,14 @@ TEST_F(AnalysisRunTest, MoversOfTheChosenSector) {
 
 TEST_F(AnalysisRunTest, IndicatorsWriteTheirLines) {
   write_sample_store();
-  // Every share's recorded maximum is still 0: all twelve reach a new maximum.
+  // No share has a recorded maximum or minimum yet: all twelve reach both.
   const std::string script =
       "menu 507\n"
       "expect-text Market Indicators run for 4/7/95\\r\\n"
       "2    (16%) shares have gone up\\r\\n"
       "2    (16%) shares have gone down\\r\\n"
       "12   (100%) shares have a new maximum\\r\\n"
-      "0    ( 0%) shares have a new minimum\\r\\n\n"
+      "12   (100%) shares have a new minimum\\r\\n\n"
       "menu 104\n"
       "expect-shown You may need to save the data.\\nSave Now?\n";
   EXPECT_EQ(run({}, script), 0) << err_;
