@@ -204,6 +204,9 @@ int load_replacing_store(FILE* file, int mode, const std::string& name) {
   StoreCopy before;
   copy_store(before);
   zero_data();
+  // The older file form carries no results records, groups or ledger: none of the store being
+  // replaced may stay behind as if the file had brought it.
+  forget_share_records();
   if (load(file, mode, true, name) == 0) return 0;
   restore_store(before);
   ui_write_win(name + " was not loaded: the data in memory is kept\r\n");

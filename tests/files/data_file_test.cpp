@@ -528,6 +528,21 @@ TEST_F(DataFileTest, ReadBackupAsksFirstAndLoadsTheBackup) {
   EXPECT_TRUE(v5_image() == first);
 }
 
+// A file of the older form carries no results records: opening one keeps none of the store's.
+TEST_F(DataFileTest, OpeningAnOlderFileKeepsNoResultsOfTheStoreItReplaces) {
+  fill_store(4, 30, 61);
+  ASSERT_EQ(pout(files::kSaveV4), 0);
+  rmb[3].numShares = 123456;
+  rmb[3].years[0].turnover = 99.0f;
+  rec.dialog_results.push_back({"SBDATA.DAT", 0});
+  ASSERT_EQ(SelectFile(files::kLoadV5), 1);
+  const auto shares = rmb[3].numShares;  // packed fields: read by value
+  const float turnover = rmb[3].years[0].turnover;
+  EXPECT_EQ(shares, 0);
+  EXPECT_EQ(turnover, 0.0f);
+  EXPECT_EQ(fullns, 30);
+}
+
 // Read Backup and Open replace the store only with a file that loads: a missing or cut file
 // leaves the store (unsaved changes and all) as it was, never emptied or half loaded.
 TEST_F(DataFileTest, AReplacementThatDoesNotLoadKeepsTheStore) {
