@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 #include <cstring>
 #include <vector>
 
@@ -66,8 +67,12 @@ void create_children(ui::Window w) {
     hwndButton[k] =
         ui::create_control(w, ui::ControlKind::BitmapButton, kIdPageButton, "", {cw, y, 5 * cw, 7 * ch / 4});
     ui::set_button_image(hwndButton[k], bitmap);
+    // Six characters of the fixed font inside the box's frame and margin (3 pixels a side), so
+    // "Unused" and two-letter pairs of wide capitals show whole.
     hwndText[k] = ui::create_control(w, ui::ControlKind::ShadedText, -1, "None",
-                                     {cw + 75, (2 * k + 2) * ch + 37, 6 * cw, 5 * ch / 4}, ui::kCentre);
+                                     {cw + 72, (2 * k + 2) * ch + 37, 6 * cw + 6, 5 * ch / 4}, ui::kCentre);
+    if (QWidget* label = ui::widget_of(hwndText[k]))
+      label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   }
   if (shell_hooks.create_toolbar) shell_hooks.create_toolbar(w);
   hwndChooser = ui::create_control(w, ui::ControlKind::DropDownList, kIdChooser, "",

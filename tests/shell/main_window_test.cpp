@@ -1,6 +1,8 @@
 // The main window's progress dialogs driven by the idle pump, and the Ctrl+letter jump.
 #include <gtest/gtest.h>
 
+#include <QFrame>
+#include <QLabel>
 #include <QProgressBar>
 #include <QWidget>
 #include <cstdio>
@@ -72,6 +74,18 @@ struct CountingJob {
     return j;
   }
 };
+
+// Every page label shows its widest texts whole ("Unused" lost its first letter).
+TEST_F(MainWindowTest, PageLabelsHoldTheirWidestTexts) {
+  for (int k = 0; k < kPageButtons; ++k) {
+    auto* label = qobject_cast<QLabel*>(ui::widget_of(hwndText[k]));
+    ASSERT_NE(label, nullptr) << k;
+    for (const char* text : {"Unused", "WW-WW", "None"}) {
+      SCOPED_TRACE(text);
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(text), label->contentsRect().width()) << k;
+    }
+  }
+}
 
 TEST_F(MainWindowTest, IdlePumpDrivesAJobToItsEnd) {
   platform::ScopedFakeClock clock;
