@@ -41,7 +41,7 @@ float analyse_share(const AnalysisRun& run, int s, float* hi, float* lo) {
   for (int a = tbot; a <= ttop; ++a) {
     const float now = clamp_price(p[a]);
     if (now > *hi) *hi = now;
-    if (now < *lo && now > 0.1f) *lo = now;
+    if (now > 0.1f && (now < *lo || !(*lo > 0.1f))) *lo = now;  // as MaxMinCalc
     if (a == 0) continue;
     const float before = clamp_price(p[a - 1]);
     if (!(before > 0.1f)) continue;  // a missing later price counts as a fall to 0

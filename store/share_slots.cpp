@@ -177,7 +177,8 @@ void MaxMinCalc(int slot, int from, int to) {
   for (int t = from; t <= to; ++t) {
     const float p = get_pr(slot, t);
     if (p > hi) hi = p;
-    if (p < lo && p > 0.1f) lo = p;
+    // Without a newest price the minimum starts at the first real price of the range.
+    if (p > 0.1f && (p < lo || !(lo > 0.1f))) lo = p;
   }
   d->maxPrice[slot] = hi;
   d->minPrice[slot] = lo;

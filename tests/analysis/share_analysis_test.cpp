@@ -111,6 +111,14 @@ TEST_F(ShareAnalysisTest, PassRecordsMaximumAndMinimumAndMarksTheChange) {
   EXPECT_EQ(data_changed, 0) << "nothing changed the second time";
 }
 
+TEST_F(ShareAnalysisTest, PassRecordsTheMinimumOfAShareWithoutANewestPrice) {
+  set_days({0, 1, 2, 3});
+  const int s = add_share("ALPHA", {90, 70, 120, 0});
+  run_analysis(kCurrentAnalysis);
+  EXPECT_FLOAT_EQ(d->maxPrice[s], 120.0f);
+  EXPECT_FLOAT_EQ(d->minPrice[s], 70.0f);
+}
+
 TEST_F(ShareAnalysisTest, NormalisationSpansTwo) {
   set_consecutive_days(3);
   add_share("UP", {100, 110, 121});

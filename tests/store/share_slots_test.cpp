@@ -138,6 +138,21 @@ TEST_F(SlotTest, MaxMinIgnoresPricesUpTo01ForTheMinimum) {
   EXPECT_FLOAT_EQ(d->minPrice[0], 50.0f);
 }
 
+// A share not priced on the newest day still has a minimum: the lowest price it had.
+TEST_F(SlotTest, MaxMinWithoutANewestPriceTakesTheLowestPriceSeen) {
+  fill(1, 5);
+  const float p[] = {70.0f, 50.0f, 0.0f, 80.0f, 0.0f};
+  for (int t = 0; t < 5; ++t) set_prices(0, t, p[t]);
+  MaxMinCalc(0, 0, 4);
+  EXPECT_FLOAT_EQ(d->maxPrice[0], 80.0f);
+  EXPECT_FLOAT_EQ(d->minPrice[0], 50.0f);
+  // No price at all in the range: nothing to record.
+  for (int t = 0; t < 5; ++t) set_prices(0, t, 0.0f);
+  MaxMinCalc(0, 0, 4);
+  EXPECT_FLOAT_EQ(d->maxPrice[0], 0.0f);
+  EXPECT_FLOAT_EQ(d->minPrice[0], 0.0f);
+}
+
 TEST_F(SlotTest, HandEntryDay) {
   const DayNumber today = rdat(10, 5, 95);
   struct Case {
