@@ -184,8 +184,10 @@ bool TopMovers() {
   for (int s = 0; s < kMaxShares; ++s) {
     float move = 0.0f;
     if (s < fullns && ranked(s)) {
-      const float base = get_pr(s, deltat);
-      if (base >= 1e-9f) move = (get_pr(s, np) - base) / base;
+      // Without a price at either end there is no move (a share missing from the newest
+      // download did not fall to 0).
+      const float base = get_pr(s, deltat), latest = get_pr(s, np);
+      if (base >= 1e-9f && latest > 0.0f) move = (latest - base) / base;
     }
     oth->shareValue[s] = move * 100.0f;
   }

@@ -230,6 +230,19 @@ TEST_F(ShareAnalysisTest, MoversMeasureFromDeltat) {
   EXPECT_EQ(deltat, 1) << "kept below the newest time point";
 }
 
+// A share missing from the newest download did not fall 100 %: like one without a base, it
+// moves 0 and the real fallers stay at the bottom.
+TEST_F(ShareAnalysisTest, MoversOfAShareWithoutANewestPriceAreZero) {
+  set_consecutive_days(2);
+  add_share("FELL", {100, 90});
+  add_share("MISSING", {100, 0});
+  deltat = 0;
+  ASSERT_TRUE(TopMovers());
+  EXPECT_NEAR(oth->shareValue[0], -10.0f, 1e-4);
+  EXPECT_FLOAT_EQ(oth->shareValue[1], 0.0f);
+  EXPECT_EQ(oth->worstShare[0], 0) << "the worst mover is the share that fell";
+}
+
 TEST_F(ShareAnalysisTest, MoversNeedTwoTimePoints) {
   set_consecutive_days(1);
   add_share("ALPHA", {100});
