@@ -101,7 +101,9 @@ class DataSave : public FileSteps {
 void check_loaded_blocks();
 
 // nport after a version-5 load, which does not carry it: the leading holdings of each
-// portfolio whose holdShare is a share slot below fullns, up to all 42.
+// portfolio whose holdShare is a share slot below fullns, up to all 42. A portfolio whose first
+// two slots are both blank (share 0, no number, date or price: a block never written, as in a
+// store whose portfolios were never opened) has none, as the portfolio list counts it.
 void derive_holding_counts();
 
 }  // namespace files

@@ -491,6 +491,44 @@ TEST_F(DataFileTest, HoldingCountsAreDerivedFromTheHoldingsInUse) {
   EXPECT_EQ(nport[2], 42);
 }
 
+// A store whose portfolios were never opened has its holdings block as allocated: all zeros,
+// which reads as share 0 in every slot. None of that may count as holdings (an export would
+// write 42 holdings of share 0 per portfolio, and share 0 could not be deleted).
+TEST_F(DataFileTest, AHoldingsBlockNeverWrittenHoldsNoHoldings) {
+  const struct {
+    const char* name;
+    int qty0, qty1;  // numbers of shares in slots 0 and 1, both of share 0; -1 = slot 1 empty
+    int expected;
+  } cases[] = {
+      {"never written", 0, 0, 0}, {"share 0 held once", 100, -1, 1}, {"share 0 held twice", 100, 50, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fill_store(1, 10, 5);
+    for (int p = 0; p < 4; ++p)
+      for (int h = 0; h < kHoldings; ++h) {
+        d->holdShare[p][h] = 0;
+        d->holdQty[p][h] = 0;
+        d->holdBuyDate[p][h] = 0;
+        d->holdBuyPrice[p][h] = 0.0f;
+      }
+    d->holdQty[2][0] = int16_t(c.qty0);
+    if (c.qty1 < 0) {
+      for (int h = 1; h < kHoldings; ++h) d->holdShare[2][h] = -1;
+    } else {
+      d->holdQty[2][1] = int16_t(c.qty1);
+      if (c.qty1 > 0)
+        for (int h = 2; h < kHoldings; ++h) d->holdShare[2][h] = -1;
+    }
+    ASSERT_EQ(pout(files::kSaveV5), 0);
+    nport[0] = nport[2] = 7;
+    ASSERT_EQ(pbin(files::kLoadV5), 0);
+    EXPECT_EQ(nport[0], 0);
+    EXPECT_EQ(nport[1], 0);
+    EXPECT_EQ(nport[2], c.expected);
+    EXPECT_EQ(nport[3], 0);
+  }
+}
+
 TEST_F(DataFileTest, MissingFileAsksToRetry) {
   fill_store(2, 3, 71);
   ASSERT_EQ(pout(files::kSaveV5), 0);
