@@ -1,8 +1,10 @@
 // The alarm run, its table of conditions and the lines that report it.
 #include "analysis/alarms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "state/run_state.h"
 #include "store/dates.h"
@@ -41,6 +43,7 @@ int16_t word(int w) {
 
 void set_alarm(int slot, int code, double value) {
   oth->shareValue[slot] = static_cast<float>(value);
+  alarmValue[slot] = value;
   alarmCode[slot] = static_cast<int8_t>(code);
 }
 
@@ -142,6 +145,7 @@ bool RunAlarms() {
   for (int t = 0; t <= np; ++t) days[t] = serial_day(d->dates[t]);
   std::memset(oth->shareValue, 0, sizeof oth->shareValue);
   std::memset(alarmCode, 0, sizeof alarmCode);
+  std::fill(std::begin(alarmValue), std::end(alarmValue), 0.0);
   const int shares = fullns < kSlots ? fullns : kSlots - 1;
 
   if (word(alarm_word::kBelowBuyPrice))
@@ -198,7 +202,7 @@ bool RunAlarms() {
   return true;
 }
 
-std::string alarm_text(int code, const char* name, float value, float latest, bool log_form) {
+std::string alarm_text(int code, const char* name, double value, float latest, bool log_form) {
   const AlarmKind* k = alarm_kind(code);
   if (k == nullptr) return "";
   const char* format = log_form ? k->log_format : k->dialog_format;
@@ -207,10 +211,10 @@ std::string alarm_text(int code, const char* name, float value, float latest, bo
     case AlarmNumber::kNone:
       break;
     case AlarmNumber::kAboveBase:
-      number = (double(value) - k->base) * 100.0;
+      number = (value - k->base) * 100.0;
       break;
     case AlarmNumber::kBelowBase:
-      number = (k->base - double(value)) * 100.0;
+      number = (k->base - value) * 100.0;
       break;
     case AlarmNumber::kLatestPrice:
       number = latest;
@@ -235,7 +239,7 @@ std::vector<AlarmLine> alarm_lines(bool log_form) {
     const AlarmKind* k = alarm_kind(alarmCode[s]);
     if (k == nullptr || !share_in_use(s)) return;
     lines.push_back({s, k->code, k->list,
-                     alarm_text(k->code, name_of(s).c_str(), oth->shareValue[s], get_pr(s, np), log_form)});
+                     alarm_text(k->code, name_of(s).c_str(), alarmValue[s], get_pr(s, np), log_form)});
   };
   for (int p = 0; p < shares; ++p) add(Alarm->savedShareAt[p]);
   for (int s = 0; s < shares; ++s) add(s);

@@ -3,9 +3,9 @@
 //
 // The settings are Alarm->alarmSettings (19 words), Alarm->zeroPriceAlarm and the per-share
 // levels hiAlarm / loAlarm (tenths of a penny). A run leaves each share's result in
-// oth->shareValue (the number the lines show) and the condition that set it in alarmCode; the
-// list and the text are chosen by the code, never by the value, since a large rise or fall moves
-// the value out of any band. Work: 2400 shares x 250 time points with every condition on, so
+// oth->shareValue (and at full precision, for the lines, in alarmValue) and the condition that
+// set it in alarmCode; the list and the text are chosen by the code, never by the value, since a
+// large rise or fall moves the value out of any band. Work: 2400 shares x 250 time points with every condition on, so
 // each section is one pass over the shares.
 #pragma once
 
@@ -67,6 +67,9 @@ const AlarmKind* alarm_kind(int code);
 
 // The condition each share met last in the latest run, 0 for none (slot 2499 is never a share).
 inline int8_t alarmCode[kSlots] = {};
+// The same result as oth->shareValue at full precision: a single float beside a base of 100 keeps
+// only about four digits of a percentage, enough to misround one line in a hundred or so.
+inline double alarmValue[kSlots] = {};
 
 // The share's last peak: from the latest price back while each earlier price is greater (a
 // missing price, 0, is passed over); the top of the most recent rise.
@@ -87,7 +90,7 @@ bool RunAlarms();
 
 // The text of an alarm line for a code: the dialog's or the log's form (the log's ends in CR LF),
 // the name padded as the format says. Empty for a code outside 1..11.
-std::string alarm_text(int code, const char* name, float value, float latest, bool log_form);
+std::string alarm_text(int code, const char* name, double value, float latest, bool log_form);
 
 struct AlarmLine {
   int slot;
