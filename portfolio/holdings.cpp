@@ -54,11 +54,14 @@ void copy_holding(int p, int to, int from) {
   }
 }
 
-float latest_price(int share) {
-  return np_in_range() ? get_prices(share, np) : 0.0f;
-}
-
 }  // namespace
+
+float latest_known_price(int share) {
+  if (!np_in_range() || store_is_empty()) return 0.0f;
+  for (int t = np; t >= 0; --t)
+    if (const float p = get_prices(share, t); p > 0.0f) return p;
+  return 0.0f;
+}
 
 bool holding_share_valid(int p, int h) {
   if (!in_range(p, h)) return false;
@@ -95,7 +98,7 @@ HoldingValue value_holding(int p, int h) {
   v.shown = true;
   const int n = d->holdQty[p][h];
   const float bought = d->holdBuyPrice[p][h];
-  const float latest = latest_price(d->holdShare[p][h]);
+  const float latest = latest_known_price(d->holdShare[p][h]);
   const float profit = (latest - bought) * n - 100.0f * d->holdSellComm[p][h] -
                        100.0f * d->holdBuyComm[p][h] + 100.0f * d->holdDividend[p][h];
   const int days = days_held(p, h);

@@ -23,6 +23,11 @@ bool holding_share_valid(int p, int h);
 // count to 41 is cleared (share -1, automatic commission 0).
 void open_portfolios();
 
+// The share's price at the newest time point or, when it has none there (a page not received,
+// a Teletext 400 day), its latest earlier price; 0 when it has none at all. Holdings are valued
+// and sold at this price.
+float latest_known_price(int share);
+
 // The value of one holding at the newest time point.
 struct HoldingValue {
   bool shown = false;    // a used holding whose share is valid

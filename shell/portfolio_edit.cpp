@@ -33,7 +33,7 @@ int share_of() {
   return holding_share_valid(g.p, g.h) ? d->holdShare[g.p][g.h] : -1;
 }
 float latest_of(int share) {
-  return share >= 0 && np_in_range() ? get_prices(share, np) : 0.0f;
+  return share >= 0 ? latest_known_price(share) : 0.0f;
 }
 // The time point whose date is date, -1 when none.
 int time_point_of(DayNumber date) {

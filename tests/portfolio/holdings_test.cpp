@@ -49,6 +49,24 @@ TEST_F(HoldingsTest, ValuesAHoldingAndThePortfolioTotals) {
   EXPECT_NEAR(lines[0].profit, page2_profit, 0.005f);
 }
 
+// A share missing from the newest download is valued at its last price, not at 0 (which showed
+// the whole cost as lost); a share never priced is worth 0.
+TEST_F(HoldingsTest, AHoldingWithoutANewestPriceIsValuedAtItsLastPrice) {
+  shares(2, {"2/6/2011", "31/5/2012", "1/6/2012"}, 250);
+  set_prices(0, 1, 300);
+  set_prices(0, 2, 0);
+  year_old_holding(0, 0);
+  for (int t = 0; t <= np; ++t) set_prices(1, t, 0);
+  hold(0, 1, 1, 10, 200, d->dates[0]);
+  EXPECT_FLOAT_EQ(latest_known_price(0), 300.0f);
+  EXPECT_FLOAT_EQ(latest_known_price(1), 0.0f);
+  const HoldingValue v = value_holding(0, 0);
+  EXPECT_NEAR(v.sell_value, 300.00f, 0.005f);
+  EXPECT_NEAR(v.profit, 32.50f, 0.005f);
+  EXPECT_NEAR(v.car * 100, 13.00f, 0.005f);
+  EXPECT_NEAR(value_holding(0, 1).profit, -20.00f, 0.005f);
+}
+
 TEST_F(HoldingsTest, NoCarWithoutCostDaysOrShares) {
   shares(1, {"2/6/2011", "1/6/2012"}, 300);
   const struct {

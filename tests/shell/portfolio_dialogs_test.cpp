@@ -224,7 +224,8 @@ TEST_F(PortfolioDialogTest, PrintReportsTheHoldingWithTheTotalsOfTheTypedFields)
   EXPECT_EQ(report.find("\r\n\r\nShare        SHARE0         \r\n"), 0u) << report;
   EXPECT_NE(report.find("\r\nDividend     5.00           \r\n"), std::string::npos) << report;
   // Total received: 100 at 300p and the dividend.
-  EXPECT_NE(report.find("300.00         100            0.00           305.00         \r\n"), std::string::npos)
+  EXPECT_NE(report.find("300.00         100            0.00           305.00         \r\n"),
+            std::string::npos)
       << report;
   ui::destroy_window(owner);
   hwndTextWin = 0;
@@ -261,6 +262,26 @@ TEST_F(PortfolioDialogTest, ScrollBarsStepTheDateBoughtAndTheLedgerRows) {
     au::click(dlg, trans::kCancel);
   });
   init_transactions(0, 0, 0, 0);
+}
+
+// Without a price on the newest day the holding shows and sells at its last price.
+TEST_F(PortfolioDialogTest, AHoldingWithoutANewestPriceUsesItsLastPrice) {
+  set_prices(0, 1, 0.0f);
+  hold(0, 0, 0, 100);
+  d->holdBuyPrice[0][0] = 200;
+  au::on_dialog("SEPORT", [&](ui::Window dlg) {
+    EXPECT_EQ(text(dlg, seport::kSalePrice), "250.00");
+    EXPECT_EQ(text(dlg, seport::kReceived), "250.00");
+    au::on_dialog("SSELL", [&](ui::Window s) {
+      au::type(s, ssell::kNumber, "40");
+      au::click(s, ssell::kOk);
+    });
+    au::click(dlg, seport::kSell);
+    au::click(dlg, seport::kOk);
+  });
+  init_portedit(0, 0, 0);
+  EXPECT_EQ(d->holdQty[0][0], 60);
+  EXPECT_FLOAT_EQ(d->holdTaken[0][0], 20.0f) << "40 x (250 - 200) / 100";
 }
 
 TEST_F(PortfolioDialogTest, SellingMoreThanHeldIsRefused) {
