@@ -22,6 +22,18 @@ int16_t slot_or_none(int16_t slot) {
   return (slot >= -1 && slot < kSlots) ? slot : int16_t(-1);
 }
 
+void clear_holding_slot(int p, int h) {
+  d->holdShare[p][h] = -1;
+  d->holdQty[p][h] = 0;
+  d->holdBuyDate[p][h] = 0;
+  d->holdBuyPrice[p][h] = 0;
+  d->holdBuyComm[p][h] = 0;
+  d->holdSellComm[p][h] = 0;
+  d->holdDividend[p][h] = 0;
+  d->holdTaken[p][h] = 0;
+  d->holdAutoComm[p][h] = 0;
+}
+
 template <size_t N>
 void terminate(char (&text)[N]) {
   text[N - 1] = '\0';
@@ -111,8 +123,8 @@ void DataLoad::load_tail_v4() {
     if (!read(&count, 2)) continue;
     // A count beyond the portfolio's 42 holdings is taken as an empty portfolio.
     if (count < 0 || count > kHoldings) count = 0;
-    nport[p] = count;
-    for (int h = 0; h < count; ++h) {
+    int h = 0;
+    for (; h < count; ++h) {
       if (h == 0 && !read(d->portName[p], sizeof d->portName[p])) break;
       unsigned char rec[3 * 2 + 5 * 4 + 2];
       if (!read(rec, sizeof rec)) break;
@@ -128,6 +140,11 @@ void DataLoad::load_tail_v4() {
       memcpy(&autocomm, rec + 26, 2);
       d->holdAutoComm[p][h] = uint8_t(autocomm);
     }
+    // Only the holdings read count, and the slots after them are emptied: holdings left in the
+    // block (of the store this file replaces, or cut off) would otherwise come back with the
+    // count a later load derives from the slots.
+    nport[p] = int16_t(h);
+    for (; h < kHoldings; ++h) clear_holding_slot(p, h);
   }
 
   float comm[9];

@@ -224,6 +224,46 @@ TEST_F(DataFileTest, Version4PortfolioCountAbove42ReadsAsEmpty) {
   EXPECT_EQ(d->commBand1, 123.5f);
 }
 
+// The older form carries only the holdings in use. Holdings left in the block by the store it
+// replaces must not stay behind: the next version-5 load derives the counts from the slots.
+TEST_F(DataFileTest, Version4HoldingsReplaceEveryHoldingOfTheStore) {
+  fill_store(2, 10, 8);
+  memset(nport, 0, sizeof nport);
+  nport[0] = 2;
+  for (int h = 0; h < 2; ++h) {
+    d->holdShare[0][h] = int16_t(3 + h);
+    d->holdQty[0][h] = int16_t(100 + h);
+  }
+  ASSERT_EQ(pout(files::kSaveV4), 0);
+  const std::vector<unsigned char> file = read_bytes("SBDATA.DAT");
+  const size_t holding0 = v4_portfolio_offset(2) + 2 + 20;  // after the count and the name
+  const struct {
+    const char* name;
+    size_t size;
+    int expected;
+  } cases[] = {{"whole file", file.size(), 2}, {"cut inside the second holding", holding0 + 28 + 5, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_bytes("SBDATA.DAT", std::vector<unsigned char>(file.begin(), file.begin() + long(c.size)));
+    // The store being replaced holds five holdings of other shares in portfolio 1.
+    for (int h = 0; h < 5; ++h) {
+      d->holdShare[0][h] = int16_t(6 + h);
+      d->holdQty[0][h] = 7;
+    }
+    nport[0] = 5;
+    ASSERT_EQ(pbin(files::kLoadV4), 0);
+    EXPECT_EQ(nport[0], c.expected);
+    for (int h = 0; h < c.expected; ++h) EXPECT_EQ(d->holdShare[0][h], 3 + h);
+    for (int h = c.expected; h < kHoldings; ++h) {
+      ASSERT_EQ(d->holdShare[0][h], -1) << h;
+      ASSERT_EQ(d->holdQty[0][h], 0) << h;
+    }
+    ASSERT_EQ(pout(files::kSaveV5), 0);
+    ASSERT_EQ(pbin(files::kLoadV5), 0);
+    EXPECT_EQ(nport[0], c.expected);
+  }
+}
+
 TEST_F(DataFileTest, WrongVersionRedirectsOnceAndFailsOnTheSecondMismatch) {
   // A small store saved in both versions, then the files swapped around per case.
   fill_store(4, 9, 21);
