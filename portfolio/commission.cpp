@@ -35,6 +35,8 @@ float Calc_CAR(int number, float price_bought, float profit, int days) {
   const double cost = static_cast<double>(number) * price_bought;
   if (cost == 0.0) return 0.0f;
   const double growth = (cost + profit) / cost;
-  if (!(growth >= 1e-5) || days == 0) return 0.0f;
+  // A holding dated after the newest price (bought today, before today's download) has been
+  // held no time yet: a negative count of days would turn its rate upside down.
+  if (!(growth >= 1e-5) || days <= 0) return 0.0f;
   return static_cast<float>(std::pow(10.0, std::log10(growth) / days * 365.0) - 1.0);
 }

@@ -10,6 +10,6 @@
 float comcalc(float consideration);
 
 // The compound annual rate, as a fraction, of `number` shares bought at `price_bought` pence
-// that have made `profit` pence over `days` days: 0 for a cost of 0, no days, or a holding
-// that lost (nearly) everything.
+// that have made `profit` pence over `days` days: 0 for a cost of 0, no days (or fewer, when
+// bought after the newest date), or a holding that lost (nearly) everything.
 float Calc_CAR(int number, float price_bought, float profit, int days);
