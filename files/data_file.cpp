@@ -85,7 +85,9 @@ FILE* open_with_retry(const std::string& base) {
   }
 }
 
-int load(FILE* file, int mode, bool may_redirect, const std::string& name) {
+// Loads an opened data file by mode. A file of the other version is read again by version: from
+// reopen itself when given (a file the user chose), else from the base name of that version.
+int load(FILE* file, int mode, bool may_redirect, const std::string& name, const std::string& reopen = "") {
   if (file == nullptr) return -1;
   if (d == nullptr) {
     fclose(file);
@@ -108,6 +110,11 @@ int load(FILE* file, int mode, bool may_redirect, const std::string& name) {
       return -1;
     }
     const int new_mode = version == 4 ? kLoadV4 : kLoadV5;
+    if (!reopen.empty()) {
+      const int r = load(platform::open_file(reopen, "rb"), new_mode, false, name);
+      if (r != 0 && g_load_problem.empty()) load_problem(name + " could not be opened again");
+      return r;
+    }
     const std::string other = base_of_mode(new_mode) + ".DAT";
     const int r = load(open_with_retry(base_of_mode(new_mode)), new_mode, false, other);
     if (r != 0 && g_load_problem.empty())
@@ -200,6 +207,8 @@ bool set_unreadable_file_aside(const std::string& dat) {
 
 // Loads an opened file into an emptied store; a file that does not load puts the store back as
 // it was, so that a damaged or missing file never leaves half a store (or none) to be saved.
+// The file is read in the version it carries: an older file chosen by the user is that file,
+// never the program's own file of that version.
 int load_replacing_store(FILE* file, int mode, const std::string& name) {
   StoreCopy before;
   copy_store(before);
@@ -207,7 +216,7 @@ int load_replacing_store(FILE* file, int mode, const std::string& name) {
   // The older file form carries no results records, groups or ledger: none of the store being
   // replaced may stay behind as if the file had brought it.
   forget_share_records();
-  if (load(file, mode, true, name) == 0) return 0;
+  if (load(file, mode, true, name, name) == 0) return 0;
   restore_store(before);
   ui_write_win(name + " was not loaded: the data in memory is kept\r\n");
   return -1;

@@ -1,6 +1,8 @@
 // Share data file: round trips of both versions, cut and corrupt files, refused headers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "file_test_support.h"
@@ -90,6 +92,38 @@ TEST_F(DataFileTest, OpenLoadsTheChosenFileIntoAnEmptiedStore) {
   EXPECT_EQ(r.initial_name, "*.DAT");
   EXPECT_TRUE(r.must_exist);
   EXPECT_FALSE(r.overwrite_prompt);
+}
+
+// Open and Read Backup read the file asked for, in the version it carries; the program's own
+// older file ("SBDATA.DAT", here another store) is not the file the user chose.
+TEST_F(DataFileTest, AnOlderFileChosenIsTheFileLoaded) {
+  for (const char* path : {"old/CHOSEN.DAT", "SLDATA.BAK"}) {
+    SCOPED_TRACE(path);
+    mkdir("old", 0755);
+    fill_store(3, 7, 12);
+    ASSERT_EQ(pout(files::kSaveV4), 0);
+    ASSERT_EQ(rename("SBDATA.DAT", path), 0);
+    const D2Block chosen = *d2;
+    fill_store(5, 9, 13);  // the program's own older file holds another store
+    ASSERT_EQ(pout(files::kSaveV4), 0);
+
+    fill_store(2, 4, 14);
+    rec.alerts.clear();
+    rec.answers = {true};
+    int result;
+    if (std::string(path) == "SLDATA.BAK") {
+      result = pinbak(files::kLoadV5);
+    } else {
+      rec.dialog_results.push_back({path, 0});
+      result = SelectFile(files::kLoadV5) == 1 ? 0 : -1;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rec.alerts, std::vector<std::string>{kWrongVersion});
+    EXPECT_EQ(np, 3);
+    EXPECT_EQ(ns, 7);
+    EXPECT_EQ(memcmp(d2->shareName, chosen.shareName, sizeof chosen.shareName), 0);
+    remove(path);
+  }
 }
 
 TEST_F(DataFileTest, OpenAndSaveAsCancelFailAndDialogErrors) {
