@@ -144,6 +144,8 @@ void DataLoad::load_tail_v4() {
     // block (of the store this file replaces, or cut off) would otherwise come back with the
     // count a later load derives from the slots.
     nport[p] = int16_t(h);
+    // The form names only a portfolio that has holdings.
+    if (h == 0) std::memset(d->portName[p], 0, sizeof d->portName[p]);
     for (; h < kHoldings; ++h) clear_holding_slot(p, h);
   }
 

@@ -279,13 +279,16 @@ TEST_F(DataFileTest, Version4HoldingsReplaceEveryHoldingOfTheStore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_bytes("SBDATA.DAT", std::vector<unsigned char>(file.begin(), file.begin() + long(c.size)));
-    // The store being replaced holds five holdings of other shares in portfolio 1.
+    // The store being replaced holds five holdings of other shares in portfolio 1, and a named
+    // portfolio 2 that the file has no holdings for.
     for (int h = 0; h < 5; ++h) {
       d->holdShare[0][h] = int16_t(6 + h);
       d->holdQty[0][h] = 7;
     }
     nport[0] = 5;
+    strcpy(d->portName[1], "Replaced");
     ASSERT_EQ(pbin(files::kLoadV4), 0);
+    if (c.size == file.size()) EXPECT_STREQ(d->portName[1], "");
     EXPECT_EQ(nport[0], c.expected);
     for (int h = 0; h < c.expected; ++h) EXPECT_EQ(d->holdShare[0][h], 3 + h);
     for (int h = c.expected; h < kHoldings; ++h) {
