@@ -63,6 +63,10 @@ float latest_known_price(int share) {
   return 0.0f;
 }
 
+int16_t share_count(long n) {
+  return static_cast<int16_t>(n < 0 ? 0 : n > kMaxShareCount ? kMaxShareCount : n);
+}
+
 bool holding_share_valid(int p, int h) {
   if (!in_range(p, h)) return false;
   const int s = d->holdShare[p][h];

@@ -15,6 +15,11 @@ constexpr int kMaxAddHoldings = 41;  // "Add Share" refuses at this count
 
 inline int pn = 0;  // the portfolio shown, 0..3
 
+// A number of shares as a holding or a ledger entry keeps it (16 bits): kept within 0..32767,
+// so that a larger number typed does not wrap round to a negative one.
+constexpr int kMaxShareCount = 32767;
+int16_t share_count(long n);
+
 // True when the holding's share slot can be used as an index (0 <= slot < fullns).
 bool holding_share_valid(int p, int h);
 

@@ -123,7 +123,7 @@ bool apply_ledger_row(int p, int h, int share, int n, const LedgerRow& row, cons
     if (at_point > 0.0f) price = at_point;  // a day without a price keeps the typed one
   }
   e.price = price;
-  e.shares = static_cast<int16_t>(row.number);
+  e.shares = share_count(row.number);
   e.charges = row.charges;
 
   const float amount = static_cast<float>(e.shares) * e.price / 100.0f;
@@ -131,7 +131,7 @@ bool apply_ledger_row(int p, int h, int share, int n, const LedgerRow& row, cons
   switch (e.action) {
     case kShrsIn:
     case kBuy:
-      d->holdQty[p][h] = static_cast<int16_t>(d->holdQty[p][h] + e.shares);
+      d->holdQty[p][h] = share_count(static_cast<long>(d->holdQty[p][h]) + e.shares);
       d->holdBuyPrice[p][h] = e.price;
       d->holdBuyDate[p][h] = static_cast<uint16_t>(e.date);
       d->holdBuyComm[p][h] += e.charges;

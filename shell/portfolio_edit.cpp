@@ -222,8 +222,7 @@ void read_portedit(ui::Window dlg) {
     }
   }
   if (!priced) real(seport::kPriceBought, &d->holdBuyPrice[p][h]);
-  if (g.shown.edited(dlg, seport::kNumber))
-    d->holdQty[p][h] = static_cast<int16_t>(FNival(dlg, seport::kNumber));
+  if (g.shown.edited(dlg, seport::kNumber)) d->holdQty[p][h] = share_count(FNival(dlg, seport::kNumber));
   real(seport::kBuyComm, &d->holdBuyComm[p][h]);
   if (g.shown.edited(dlg, seport::kToSell)) g.to_sell = FNival(dlg, seport::kToSell);
   real(seport::kSellComm, &d->holdSellComm[p][h]);

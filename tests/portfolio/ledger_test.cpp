@@ -55,6 +55,28 @@ TEST_F(LedgerTest, BuyFillsTheHolding) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A holding keeps at most 32767 shares: larger numbers stop there instead of wrapping round to a
+// negative holding, and a negative number counts as none.
+TEST_F(LedgerTest, NumbersOfSharesStayWithinWhatAHoldingKeeps) {
+  const struct {
+    const char* name;
+    int first, second;  // two Buy rows
+    int entry, held;    // the second entry's number, the holding's
+  } cases[] = {
+      {"a number beyond 32767", 100, 40000, 32767, 32767},
+      {"two purchases beyond 32767", 20000, 20000, 20000, 32767},
+      {"a negative number", 100, -5, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    d->holdQty[0][0] = 0;
+    ASSERT_TRUE(apply(0, "3/6/2011", "Buy", c.first, 0, 0));
+    ASSERT_TRUE(apply(1, "3/6/2011", "Buy", c.second, 0, 0));
+    EXPECT_EQ(oth->ledger[1].shares, c.entry);
+    EXPECT_EQ(d->holdQty[0][0], c.held);
+  }
+}
+
 TEST_F(LedgerTest, TheDateDecidesThePriceAndIsAlwaysKept) {
   const struct {
     const char* name;

@@ -284,6 +284,18 @@ TEST_F(PortfolioDialogTest, AHoldingWithoutANewestPriceUsesItsLastPrice) {
   EXPECT_FLOAT_EQ(d->holdTaken[0][0], 20.0f) << "40 x (250 - 200) / 100";
 }
 
+TEST_F(PortfolioDialogTest, ANumberBeyondWhatAHoldingKeepsStopsAtItsLimit) {
+  hold(0, 0, 0, 100);
+  au::on_dialog("SEPORT", [&](ui::Window dlg) {
+    au::type(dlg, seport::kNumber, "40000");
+    au::click(dlg, seport::kReCalc);
+    EXPECT_EQ(text(dlg, seport::kNumber), "32767");
+    au::click(dlg, seport::kOk);
+  });
+  init_portedit(0, 0, 0);
+  EXPECT_EQ(d->holdQty[0][0], 32767);
+}
+
 TEST_F(PortfolioDialogTest, SellingMoreThanHeldIsRefused) {
   hold(0, 0, 0, 100);
   au::on_dialog("SEPORT", [&](ui::Window dlg) {
