@@ -285,7 +285,7 @@ StartupLoad load_at_startup(bool unattended) {
     g_load_problem = "SLDATA.DAT is missing but its backup SLDATA.BAK exists";
     if (unattended || !ui_question(kOfferBackup)) return StartupLoad::kMissingBesideBackup;
     FILE* f = platform::open_file("SLDATA.BAK", "rb");
-    if (f != nullptr && load(f, kLoadV5, true, "SLDATA.BAK") == 0) return StartupLoad::kLoaded;
+    if (f != nullptr && load(f, kLoadV5, true, "SLDATA.BAK", "SLDATA.BAK") == 0) return StartupLoad::kLoaded;
     return StartupLoad::kMissingBesideBackup;
   }
   if (!platform::file_exists("SLDATA.DAT")) {

@@ -94,15 +94,23 @@ TEST_F(DataFileTest, OpenLoadsTheChosenFileIntoAnEmptiedStore) {
   EXPECT_FALSE(r.overwrite_prompt);
 }
 
-// Open and Read Backup read the file asked for, in the version it carries; the program's own
-// older file ("SBDATA.DAT", here another store) is not the file the user chose.
+// Open, Read Backup and the start-up offer of the backup read the file asked for, in the version
+// it carries; the program's own older file ("SBDATA.DAT", here another store) is not that file.
 TEST_F(DataFileTest, AnOlderFileChosenIsTheFileLoaded) {
-  for (const char* path : {"old/CHOSEN.DAT", "SLDATA.BAK"}) {
-    SCOPED_TRACE(path);
-    mkdir("old", 0755);
+  enum class Way { kOpen, kReadBackup, kStartUpBackup };
+  const struct {
+    const char* name;
+    Way way;
+    const char* path;
+  } cases[] = {{"Open", Way::kOpen, "old/CHOSEN.DAT"},
+               {"Read Backup", Way::kReadBackup, "SLDATA.BAK"},
+               {"backup offered at start-up", Way::kStartUpBackup, "SLDATA.BAK"}};
+  mkdir("old", 0755);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     fill_store(3, 7, 12);
     ASSERT_EQ(pout(files::kSaveV4), 0);
-    ASSERT_EQ(rename("SBDATA.DAT", path), 0);
+    ASSERT_EQ(rename("SBDATA.DAT", c.path), 0);
     const D2Block chosen = *d2;
     fill_store(5, 9, 13);  // the program's own older file holds another store
     ASSERT_EQ(pout(files::kSaveV4), 0);
@@ -110,19 +118,25 @@ TEST_F(DataFileTest, AnOlderFileChosenIsTheFileLoaded) {
     fill_store(2, 4, 14);
     rec.alerts.clear();
     rec.answers = {true};
-    int result;
-    if (std::string(path) == "SLDATA.BAK") {
-      result = pinbak(files::kLoadV5);
-    } else {
-      rec.dialog_results.push_back({path, 0});
-      result = SelectFile(files::kLoadV5) == 1 ? 0 : -1;
+    bool loaded = false;
+    switch (c.way) {
+      case Way::kOpen:
+        rec.dialog_results.push_back({c.path, 0});
+        loaded = SelectFile(files::kLoadV5) == 1;
+        break;
+      case Way::kReadBackup:
+        loaded = pinbak(files::kLoadV5) == 0;
+        break;
+      case Way::kStartUpBackup:
+        loaded = load_at_startup(false) == StartupLoad::kLoaded;
+        break;
     }
-    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(loaded);
     EXPECT_EQ(rec.alerts, std::vector<std::string>{kWrongVersion});
     EXPECT_EQ(np, 3);
     EXPECT_EQ(ns, 7);
     EXPECT_EQ(memcmp(d2->shareName, chosen.shareName, sizeof chosen.shareName), 0);
-    remove(path);
+    remove(c.path);
   }
 }
 
