@@ -326,16 +326,20 @@ bool read_edit(ui::Window dlg, int command) {
     }
   }
   real_field(sedit::kYield, &d->yieldPct[slot]);
-  auto alarm_field = [&](int id, int16_t* target) {
+  // A level between two tenths is kept on the far side for the price: a high level rounds up and
+  // a low one down, so that a price equal to the level typed (56.25) reaches neither.
+  auto alarm_field = [&](int id, int16_t* target, bool high) {
     if (!edited(dlg, id)) return;
     float v = FNval(dlg, id);
     if (!(v > 0.0f)) v = 0.0f;
     if (v > kMaxAlarmPence) v = kMaxAlarmPence;
-    *target = static_cast<int16_t>(v * 10.0f + 0.0001f);
+    const double tenths = static_cast<double>(v) * 10.0;
+    const double level = high ? std::ceil(tenths - 0.001) : std::floor(tenths + 0.001);
+    *target = static_cast<int16_t>(level > 32767.0 ? 32767.0 : level);
     changed = true;
   };
-  alarm_field(sedit::kHiAlarm, &Alarm->hiAlarm[slot]);
-  alarm_field(sedit::kLoAlarm, &Alarm->loAlarm[slot]);
+  alarm_field(sedit::kHiAlarm, &Alarm->hiAlarm[slot], true);
+  alarm_field(sedit::kLoAlarm, &Alarm->loAlarm[slot], false);
   for (int i = 0; i < sedit::kDays; ++i) {
     const int t = g.first + i;
     if (!np_in_range() || t > np || store_is_empty() || !edited(dlg, sedit::kPrice0 + i)) continue;

@@ -527,6 +527,26 @@ TEST_F(EditTest, AlarmsAreClampedAndUntouchedPricesKeepTheirPrecision) {
   EXPECT_EQ(data_changed, 1);
 }
 
+// Levels keep tenths of a penny. A level typed between two tenths is kept on the side that the
+// price must pass: a high level of 56.25 is 56.3 (a price of 56.25 has not exceeded it) and a low
+// one 56.2 (56.25 has not fallen below it).
+TEST_F(EditTest, AlarmLevelsBetweenTwoTenthsAreNotReachedByThePriceTyped) {
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    au::type(dlg, sedit::kHiAlarm, "56.25");
+    au::type(dlg, sedit::kLoAlarm, "56.25");
+    au::click(dlg, sedit::kOk);
+  });
+  init_edit(0, 9, 400);
+  EXPECT_EQ(Alarm->hiAlarm[9], 563);
+  EXPECT_EQ(Alarm->loAlarm[9], 562);
+  au::on_dialog("SEDIT", [&](ui::Window dlg) {
+    au::type(dlg, sedit::kHiAlarm, "120.5");
+    au::click(dlg, sedit::kOk);
+  });
+  init_edit(0, 9, 400);
+  EXPECT_EQ(Alarm->hiAlarm[9], 1205) << "a level of whole tenths stays as typed";
+}
+
 TEST_F(EditTest, FewTimePointsShowOnlyThoseThatExist) {
   zero_data();
   fill(3, 3);
