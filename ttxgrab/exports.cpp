@@ -171,8 +171,12 @@ void STOPDLL(void) {
 int RESTARTDLL(void) {
   Entry e;
   if (g_ttx.yielding) return 0;
+  const bool was_stopped = g_ttx.stopped;
   g_ttx.stopped = false;
   int read = read_configuration();
+  // Without the file the record read earlier stays in force: STOPDLL closed its port, so
+  // probe the adapter it names again, or the library would stay deaf until the next probe.
+  if (!read && was_stopped && g_ttx.config_loaded && g_ttx.link) g_ttx.probe_result = g_ttx.link->LinkProbe();
   for (Circuit& c : g_ttx.circuits) c = Circuit{};
   tune(1);
   if (!g_ttx.busy) run_scheduler();

@@ -50,7 +50,8 @@ int GETINSTANCENO(void);
 void CLEARINSTANCE(int instance_number);
 /* Releases the adapter (closes the serial port); instances and requests stay. */
 void STOPDLL(void);
-/* Reads the record again, probes, tunes channel 1 and resumes. 1 if the record was read. */
+/* Reads the record again, probes, tunes channel 1 and resumes. 1 if the record was read; without
+ * the file the record read earlier stays in force and its adapter is probed again. */
 int RESTARTDLL(void);
 /* One byte of the adapter's EEPROM (address 0 to 255); -1 or 0 on failure. */
 int READNVR(int address);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -434,6 +435,22 @@ TEST_F(GrabberOverSerial, PortLivesFromProbeToStopAndRestartOpensItAgain) {
   // The probe, channel 1's word (0x0101), then the four circuits armed.
   const Bytes want = {0x00, 0x81, 0x82, 0x01, 0x01, 0x87, 0x00, 0x87, 0x01, 0x87, 0x02, 0x87, 0x03};
   EXPECT_EQ(peer_.received, want);
+}
+
+// The record stays in force when RESTARTDLL finds no file: the port STOPDLL closed opens again.
+TEST_F(GrabberOverSerial, RestartWithoutTheRecordOpensThePortOfTheEarlierOne) {
+  peer_.answer_all();
+  ASSERT_NE(OPENTTXGRABBER(), 0);
+  STOPDLL();
+  ASSERT_FALSE(ttxgrab::g_ttx.serial.is_open());
+  std::remove("TTXSETUP.INF");
+  peer_.answer_all();
+  EXPECT_EQ(RESTARTDLL(), 0);
+  EXPECT_TRUE(ttxgrab::g_ttx.serial.is_open());
+  peer_.service();
+  const Bytes want = {0x00, 0x81, 0x82, 0x01, 0x01, 0x87, 0x00, 0x87, 0x01, 0x87, 0x02, 0x87, 0x03};
+  EXPECT_EQ(peer_.received, want);
+  EXPECT_NE(OPENTTXGRABBER(), 0);
 }
 
 // Through the C interface: the host learns that the line was lost, and the next open probes.
