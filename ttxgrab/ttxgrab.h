@@ -24,7 +24,8 @@ extern "C" {
 typedef uint16_t TtxHandle; /* 0 = no instance */
 
 /* Opens an instance; reads the adapter record and probes the adapter at the first call.
- * 0 while stopped, without a usable record or when the adapter is absent. */
+ * 0 while stopped, without a usable record, when the adapter is absent or when 128
+ * instances are open already. */
 TtxHandle OPENTTXGRABBER(void);
 /* Asks for a page. priority: the program uses 10 (which also copies a page another
  * instance already holds); each unit ages the request by 3 s in the queue. */
