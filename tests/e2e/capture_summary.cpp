@@ -20,6 +20,7 @@
 // differ from the broadcast; 2 for bad arguments.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,8 +160,9 @@ int main(int argc, char** argv) {
       // The groups then run into each other: the sequence's groups are not the program's.
       std::printf("Minimum:         not known: slots take the next page early (NextPageEarly=Yes)\n");
     } else if (b.ok) {
-      const double start = unix_of_zero + b.first_request_ms / 1000 - started;
-      const double end = started + seconds - (unix_of_zero + b.last_command_ms / 1000);
+      // The two clocks differ by a few milliseconds: a phase that took no time reads 0, not -0.0.
+      const double start = std::max(0.0, unix_of_zero + b.first_request_ms / 1000 - started);
+      const double end = std::max(0.0, started + seconds - (unix_of_zero + b.last_command_ms / 1000));
       const double minimum = start + b.groups_ms / 1000 + end;
       std::printf(
           "Minimum:         %.1f s (start %.1f s, %zu groups %.1f s, end %.1f s): taken %.2f times the "
