@@ -37,7 +37,9 @@ int PAGEREADY(TtxHandle instance);
  * when no clock is received. The buffer holds at least 38 bytes. */
 int READHEADER(TtxHandle instance, uint8_t* buffer);
 /* Copies rows 0 to 24 (1000 bytes) of the captured page, marks it read; returns the page
- * check word computed by the library. */
+ * check word computed by the library. The broadcast bytes of the header (row 0, and so
+ * READHEADER's text and clock) and of a broadcast prompt row 24 keep their odd-parity bit 7,
+ * as the adapter stores them; rows 1 to 23 have it cleared. Mask with 0x7F for text. */
 uint16_t READPAGE(TtxHandle instance, uint8_t* buffer);
 /* Sub-code of the captured page. */
 int READSUBCODE(TtxHandle instance);
