@@ -277,11 +277,14 @@ TEST_F(AnalysisDialogTest, WindowStaysResponsiveWhileAJobRuns) {
     if (ticks_during++ == 0)
       ui::post_message(w, ui::Msg::Command, ui::make_wparam(static_cast<unsigned>(kProbe), 0), 0);
   };
-  ui::set_timer(main_, 2, 1);  // a fast timer beside timer 1
+  // A fast timer of the test's own beside timer 1 (timer 2 is the stop request's, which never
+  // reaches the tick hook).
+  constexpr int kFastTimer = 3;
+  ui::set_timer(main_, kFastTimer, 1);
   slice_budget_ms = 1;
   bBuySell = 0;
   buysell();
-  ui::kill_timer(main_, 2);
+  ui::kill_timer(main_, kFastTimer);
   EXPECT_EQ(bBuySell, 1);
   EXPECT_GE(last_progress_stats().slices, 3);
   EXPECT_GT(ticks_during, 0);
