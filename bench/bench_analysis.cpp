@@ -4,9 +4,7 @@
 // its longest slice in milliseconds.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 
 #include "analysis/alarms.h"
 #include "analysis/buy_sell.h"
@@ -238,12 +236,3 @@ BENCHMARK(BM_RunAlarms_Dialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyProgressDialog)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,30 +5,23 @@
 // slice: the longest time one idle notification of the dialog kept the window busy.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <vector>
 
 #include "analysis/pruning.h"
 #include "analysis/time_point_removal.h"
-#include "platform/ui/window.h"
 #include "shell/date_edit_dialogs.h"
-#include "shell/main_window.h"
 #include "shell/progress.h"
 #include "shell/shell_state.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
 #include "store/time_points.h"
+#include "timed_main_window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The full store, kept once so every iteration starts from the same data.
 struct FullStore {
@@ -78,35 +71,6 @@ std::vector<int> prune_rule_marks() {
   return prune_marks(d->dates, np, rule);
 }
 
-// The main window whose idle pump drives the job; each idle notification is timed, in wall time
-// and in the thread's CPU time (which a busy shared machine's preemption does not inflate).
-double g_longest_ms = 0, g_longest_cpu_ms = 0;
-double thread_cpu_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-ui::Window main_window() {
-  static ui::Window w = [] {
-    register_dialogs();
-    const ui::Window m = ui::create_window(
-        [](ui::Window win, ui::Msg msg, ui::WParam wp, ui::LParam lp) -> ui::LParam {
-          if (msg != ui::Msg::EnterIdle) return MAINWNDPROC(win, msg, wp, lp);
-          const auto t0 = Clock::now();
-          const double c0 = thread_cpu_ms();
-          const ui::LParam r = MAINWNDPROC(win, msg, wp, lp);
-          g_longest_cpu_ms = std::max(g_longest_cpu_ms, thread_cpu_ms() - c0);
-          g_longest_ms =
-              std::max(g_longest_ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-          return r;
-        },
-        "Quotix", {0, 0, 820, 560}, 0, 0, ui::kHidden);
-    hwndMain = m;
-    return m;
-  }();
-  return w;
-}
-
 template <typename Op>
 void run(benchmark::State& state, Op op) {
   full_store();
@@ -114,11 +78,11 @@ void run(benchmark::State& state, Op op) {
   for (auto _ : state) {
     state.PauseTiming();
     restore();
-    g_longest_ms = g_longest_cpu_ms = 0;
+    reset_longest_idle();
     state.ResumeTiming();
     op();
-    longest = std::max(longest, g_longest_ms);
-    longest_cpu = std::max(longest_cpu, g_longest_cpu_ms);
+    longest = std::max(longest, longest_idle().wall_ms);
+    longest_cpu = std::max(longest_cpu, longest_idle().cpu_ms);
   }
   if (longest > 0) {
     state.counters["longest_slice_ms"] = longest;
@@ -130,7 +94,7 @@ void BM_DeleteTenStraight(benchmark::State& state) {
   run(state, [] { delete_time_points(100, 109); });
 }
 void BM_DeleteTenJob(benchmark::State& state) {
-  main_window();
+  timed_main_window();
   run(state, [] { init_deldatewait(100, 109); });
 }
 void BM_PruneStraight(benchmark::State& state) {
@@ -139,7 +103,7 @@ void BM_PruneStraight(benchmark::State& state) {
   });
 }
 void BM_PruneJob(benchmark::State& state) {
-  main_window();
+  timed_main_window();
   run(state, [] { init_deldatewait(prune_rule_marks()); });
 }
 // The job's own steps without their dialog, and the dialog without any work: what each adds to
@@ -157,7 +121,7 @@ void BM_PruneStepsAlone(benchmark::State& state) {
   run(state, [] { run_steps(TimePointRemoval::points(prune_rule_marks())); });
 }
 void BM_EmptyJob(benchmark::State& state) {
-  main_window();
+  timed_main_window();
   run(state, [] {
     ProgressJob job;
     job.title = "Deleting Dates";
@@ -176,12 +140,3 @@ BENCHMARK(BM_PruneStepsAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyJob)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,26 +7,21 @@
 #include <unistd.h>
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "files/exchange.h"
 #include "files/file_steps.h"
 #include "files/file_ui.h"
-#include "platform/ui/window.h"
-#include "shell/main_window.h"
 #include "shell/progress.h"
 #include "shell/shell_state.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
+#include "timed_main_window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string g_dir;  // the private folder, in the folder the benchmark started in
 
@@ -59,51 +54,22 @@ void full_store() {
   (void)made;
 }
 
-double g_longest_ms = 0, g_longest_cpu_ms = 0;
-double thread_cpu_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// The main window whose idle pump drives the progress window; each idle notification is timed.
-void main_window() {
-  static ui::Window w = [] {
-    register_dialogs();
-    const ui::Window m = ui::create_window(
-        [](ui::Window win, ui::Msg msg, ui::WParam wp, ui::LParam lp) -> ui::LParam {
-          if (msg != ui::Msg::EnterIdle) return MAINWNDPROC(win, msg, wp, lp);
-          const auto t0 = Clock::now();
-          const double c0 = thread_cpu_ms();
-          const ui::LParam r = MAINWNDPROC(win, msg, wp, lp);
-          g_longest_cpu_ms = std::max(g_longest_cpu_ms, thread_cpu_ms() - c0);
-          g_longest_ms =
-              std::max(g_longest_ms, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-          return r;
-        },
-        "Quotix", {0, 0, 820, 560}, 0, 0, ui::kHidden);
-    hwndMain = m;
-    return m;
-  }();
-  (void)w;
-}
-
 // Runs op with the steps sliced in the progress window or all at once.
 template <typename Op>
 void run(benchmark::State& state, bool sliced, Op op) {
   full_store();
   files::FileUi ui;
   if (sliced) {
-    main_window();
+    timed_main_window();
     ui.run_progress = [](files::FileSteps& s) { run_file_steps(s); };
   }
   files::set_file_ui(ui);
   double longest = 0, longest_cpu = 0;
   for (auto _ : state) {
-    g_longest_ms = g_longest_cpu_ms = 0;
+    reset_longest_idle();
     if (op() != 0) state.SkipWithError("the file work failed");
-    longest = std::max(longest, g_longest_ms);
-    longest_cpu = std::max(longest_cpu, g_longest_cpu_ms);
+    longest = std::max(longest, longest_idle().wall_ms);
+    longest_cpu = std::max(longest_cpu, longest_idle().cpu_ms);
   }
   if (sliced) {
     state.counters["longest_slice_ms"] = longest;

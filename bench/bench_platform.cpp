@@ -1,8 +1,6 @@
 // Cost of chart-sized drawing on a 640 x 400 drawing area: a 2000-segment polyline per pass.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/ui/dc.h"
@@ -88,12 +86,3 @@ void BM_TeletextPageText(benchmark::State& state) {
 BENCHMARK(BM_TeletextPageText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

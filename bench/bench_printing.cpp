@@ -3,7 +3,6 @@
 // Counters: pages, and the dialog's longest step in milliseconds.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,12 +80,3 @@ BENCHMARK(BM_PrintTextWindow_Dialog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintTextWindow_OneGo)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,9 +5,7 @@
 // offscreen platform.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "analysis/pe_yield.h"
@@ -117,12 +115,3 @@ BENCHMARK(BM_WriteBarPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PEYieldAveragesAndWriteBar)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -3,9 +3,7 @@
 // made here: every row has colours and mosaics, some separated or held, three double height.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -92,12 +90,3 @@ void BM_ViewShowsAPage(benchmark::State& state) {
 BENCHMARK(BM_ViewShowsAPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
