@@ -14,6 +14,7 @@
 #include "shell/resources/analysis_dialogs.h"
 #include "shell/share_edit.h"
 #include "shell/shell_state.h"
+#include "store/groups.h"
 #include "store/prices.h"
 #include "store/share_store.h"
 
@@ -30,8 +31,7 @@ std::string chooser_choice() {
   if (code >= 1 && code <= kSectors)
     return std::string(sectors[code - 1], strnlen(sectors[code - 1], kSectorNameSize));
   const int g = code - kFirstGroupCode;
-  if (g >= 0 && g < GrpCnt && g < kGroups)
-    return std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g]));
+  if (g >= 0 && g < GrpCnt && g < kGroups) return group_name(g);
   return "";
 }
 

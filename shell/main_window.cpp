@@ -24,6 +24,7 @@
 #include "shell/stop_request.h"
 #include "shell/teletext_controls.h"
 #include "shell/window_gaps.h"
+#include "store/groups.h"
 #include "store/share_store.h"
 
 namespace {
@@ -118,19 +119,13 @@ void fill_chooser() {
     ui::list_add(hwndChooser, std::string(sectors[s], strnlen(sectors[s], kSectorNameSize)));
   ui::list_add(hwndChooser, kSeparatorText);
   const int groups = GrpCnt < 0 ? 0 : (GrpCnt > kGroups ? kGroups : GrpCnt);
-  for (int g = 0; g < groups; ++g)
-    ui::list_add(hwndChooser,
-                 std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g])));
+  for (int g = 0; g < groups; ++g) ui::list_add(hwndChooser, group_name(g));
   int sel = Alarm->findSelection;
   if (sel < 0 || sel >= ui::list_count(hwndChooser)) sel = 0;
   ui::list_select(hwndChooser, sel);
 }
 
 namespace {
-
-std::string group_entry(int g) {
-  return std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g]));
-}
 
 void select_find_selection() {
   const int sel = Alarm->findSelection;
@@ -141,14 +136,14 @@ void select_find_selection() {
 
 void chooser_group_added(int g) {
   if (!ui::is_window(hwndChooser) || Alarm == nullptr || g < 0 || g >= kGroups) return;
-  ui::list_insert(hwndChooser, kFirstGroupCode + g, group_entry(g));
+  ui::list_insert(hwndChooser, kFirstGroupCode + g, group_name(g));
   select_find_selection();
 }
 
 void chooser_group_renamed(int g) {
   if (!ui::is_window(hwndChooser) || Alarm == nullptr || g < 0 || g >= kGroups) return;
   ui::list_delete(hwndChooser, kFirstGroupCode + g);
-  ui::list_insert(hwndChooser, kFirstGroupCode + g, group_entry(g));
+  ui::list_insert(hwndChooser, kFirstGroupCode + g, group_name(g));
   select_find_selection();
 }
 

@@ -33,10 +33,6 @@ bool same_letters(const std::string& a, const std::string& b) {
          });
 }
 
-std::string group_name(int g) {
-  return std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g]));
-}
-
 // The view again when it shows a group whose members may have changed; an empty group gives "All".
 void refresh_group_view() {
   const int sel = Alarm->findSelection;

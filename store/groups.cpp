@@ -44,6 +44,11 @@ void store_name(int g, const std::string& name) {
 
 }  // namespace
 
+std::string group_name(int g) {
+  if (!group_ok(g)) return "";
+  return std::string(Alarm->groupName[g], strnlen(Alarm->groupName[g], sizeof Alarm->groupName[g]));
+}
+
 int FindGroup(const char* name) {
   if (Alarm == nullptr || name == nullptr) return -1;
   for (int g = 0, n = defined_groups(); g < n; ++g)

@@ -15,6 +15,8 @@ constexpr int kMaxCreatedGroups = 62;  // groups the program creates (a file may
 constexpr int kGroupNameChars = 28;    // characters of a group name (the field holds 29 bytes)
 constexpr const char* kTeletext400Group = "Teletext400";
 
+// Group g's name (empty for a bad index or without the alarm block).
+std::string group_name(int g);
 // The index of the first defined group whose name is exactly name, or -1.
 int FindGroup(const char* name);
 // Sets the slot's bit for group g. A bad group or slot does nothing.
