@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "charts/axes.h"
+#include "store/sector_names.h"
 #include "store/share_store.h"
 
 namespace {
@@ -19,10 +20,6 @@ int slots_in_use() {
 
 std::string name_of(int slot) {
   return std::string(d2->shareName[slot], strnlen(d2->shareName[slot], kNameSize));
-}
-
-std::string sector_label(int s) {
-  return std::string(sectors[s], strnlen(sectors[s], kSectorNameSize));
 }
 
 }  // namespace
@@ -129,7 +126,7 @@ BarPage sector_page(BarKind kind, int page, float* maximum, bool sorted) {
   const float* avg = kind == BarKind::PE ? oth->sectorPE : oth->sectorYield;
   return page_of(avg, kSectors, page, sorted, maximum, [](BarRow& row, int s) {
     row.item = s;
-    row.label = sector_label(s);
+    row.label = sector_name(s);
     // Sector 59 too: every share a download adds joins it, so its bar is often the only one.
     row.shown = !row.label.empty();
   });
