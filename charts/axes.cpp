@@ -48,11 +48,15 @@ void price_axis(ui::DC& dc, const std::vector<PriceGridline>& lines, int label_x
 
 }  // namespace
 
+long long linear_step(double h) {
+  return step_at(step_index(h));
+}
+
 std::vector<PriceGridline> linear_gridlines(float min, float max) {
   std::vector<PriceGridline> out;
   if (!(max - min != 0.0f)) return out;
   const int h = static_cast<int>((max - min) / 10.0f);
-  const long long step = step_at(step_index(h));
+  const long long step = linear_step(h);
   for (double v = static_cast<double>(static_cast<long long>(min / step) * step + step); v <= max;
        v += static_cast<double>(step)) {
     const int y = static_cast<int>(kPlotBottom - (static_cast<float>(v) - min) * kPlotBottom / (max - min));

@@ -13,6 +13,9 @@
 // Steps of the price axes, smallest first; 1000 when none is large enough.
 constexpr int kAxisSteps[] = {1, 5, 10, 50, 100, 200, 500};
 constexpr int kLargestStep = 1000;
+// The step of a linear scale for h = trunc(range / 10): the smallest of kAxisSteps above h, else
+// kLargestStep.
+long long linear_step(double h);
 // On the logarithmic axis a gridline closer than this to the last one drawn is left out.
 constexpr int kLogMinGap = 15;
 

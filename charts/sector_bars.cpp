@@ -145,12 +145,7 @@ std::vector<AxisTick> axis_ticks(float minimum, float maximum) {
   std::vector<AxisTick> ticks;
   if (!std::isfinite(minimum) || !std::isfinite(maximum) || maximum - minimum == 0.0f) return ticks;
   const int64_t h = static_cast<int64_t>(std::trunc((maximum - minimum) / 10.0f));
-  int64_t step = kLargestStep;
-  for (int s : kAxisSteps)
-    if (s > h) {
-      step = s;
-      break;
-    }
+  const int64_t step = linear_step(static_cast<double>(h));
   const int64_t lo = static_cast<int64_t>(std::trunc(minimum));
   const int64_t hi = static_cast<int64_t>(std::trunc(maximum));
   const int64_t range = static_cast<int64_t>(std::trunc(maximum - minimum));
