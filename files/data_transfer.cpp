@@ -22,18 +22,6 @@ int16_t slot_or_none(int16_t slot) {
   return (slot >= -1 && slot < kSlots) ? slot : int16_t(-1);
 }
 
-void clear_holding_slot(int p, int h) {
-  d->holdShare[p][h] = -1;
-  d->holdQty[p][h] = 0;
-  d->holdBuyDate[p][h] = 0;
-  d->holdBuyPrice[p][h] = 0;
-  d->holdBuyComm[p][h] = 0;
-  d->holdSellComm[p][h] = 0;
-  d->holdDividend[p][h] = 0;
-  d->holdTaken[p][h] = 0;
-  d->holdAutoComm[p][h] = 0;
-}
-
 template <size_t N>
 void terminate(char (&text)[N]) {
   text[N - 1] = '\0';
@@ -146,7 +134,7 @@ void DataLoad::load_tail_v4() {
     nport[p] = int16_t(h);
     // The form names only a portfolio that has holdings.
     if (h == 0) std::memset(d->portName[p], 0, sizeof d->portName[p]);
-    for (; h < kHoldings; ++h) clear_holding_slot(p, h);
+    for (; h < kHoldings; ++h) clear_holding_record(p, h);
   }
 
   float comm[9];

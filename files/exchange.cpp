@@ -410,16 +410,6 @@ bool write_form(const std::string& path, const char* backup, bool csv) {
 
 // ---- reading
 
-// Clears holding h of portfolio p (the forms carry only the first nport of each).
-void clear_holding(int p, int h) {
-  d->holdShare[p][h] = -1;
-  d->holdQty[p][h] = 0;
-  d->holdBuyDate[p][h] = 0;
-  d->holdBuyPrice[p][h] = d->holdBuyComm[p][h] = d->holdSellComm[p][h] = 0;
-  d->holdDividend[p][h] = d->holdTaken[p][h] = 0;
-  d->holdAutoComm[p][h] = 0;
-}
-
 int16_t slot_or_none(int16_t v) {
   return v >= -1 && v < kSlots ? v : int16_t(-1);
 }
@@ -537,7 +527,8 @@ class ExchangeRead : public TaskSteps {
     }
     if (!kept) return;
     nport[p] = static_cast<int16_t>(std::min(count, kHoldings));
-    for (int h = nport[p]; h < kHoldings; ++h) clear_holding(p, h);
+    // The forms carry only the first nport holdings of each portfolio.
+    for (int h = nport[p]; h < kHoldings; ++h) clear_holding_record(p, h);
     if (count == 0) store_text(d->portName[p], sizeof d->portName[p], "");
   }
   // The tariff's nine values; the first may have been read already.

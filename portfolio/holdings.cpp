@@ -23,15 +23,7 @@ int count_of(int p) {
 }
 
 void clear_holding(int p, int h) {
-  d->holdShare[p][h] = -1;
-  d->holdQty[p][h] = 0;
-  d->holdBuyDate[p][h] = 0;
-  d->holdBuyComm[p][h] = 0;
-  d->holdSellComm[p][h] = 0;
-  d->holdDividend[p][h] = 0;
-  d->holdTaken[p][h] = 0;
-  d->holdBuyPrice[p][h] = 0;
-  d->holdAutoComm[p][h] = 0;
+  clear_holding_record(p, h);
   if (oth) {
     oth->holdTransCount[p][h] = 0;
     oth->holdTransFirst[p][h] = 0;

@@ -164,6 +164,18 @@ void forget_share_records() {
   for (LedgerRecord& r : oth->ledger) r = LedgerRecord{};
 }
 
+void clear_holding_record(int p, int h) {
+  d->holdShare[p][h] = -1;
+  d->holdQty[p][h] = 0;
+  d->holdBuyDate[p][h] = 0;
+  d->holdBuyPrice[p][h] = 0;
+  d->holdBuyComm[p][h] = 0;
+  d->holdSellComm[p][h] = 0;
+  d->holdDividend[p][h] = 0;
+  d->holdTaken[p][h] = 0;
+  d->holdAutoComm[p][h] = 0;
+}
+
 void clear_results_record(ResultsRecord& r) {
   r.yearEndMonth = r.finalMonth = r.interimMonth = 1;
   r.numShares = 0;

@@ -318,6 +318,10 @@ void InitData();
 // shares the store held before. Group names, sector names and options stay.
 void forget_share_records();
 
+// Empties holding h of portfolio p in the d block: share -1, every number 0 (its ledger counts in
+// oth are the caller's).
+void clear_holding_record(int p, int h);
+
 // Resets a results record to its empty state: the three months 1, no shares, no notes, all ten
 // years zero. The name, the dividends and the reserved byte are kept.
 void clear_results_record(ResultsRecord& r);
