@@ -44,10 +44,6 @@ bool read_part(FILE* f, void* dst, size_t n) {
   return true;
 }
 
-int16_t slot_or_none(int16_t v) {
-  return (v >= -1 && v < kSlots) ? v : int16_t(-1);
-}
-
 // Entries a damaged file may carry outside their arrays.
 void check_alarm_block() {
   for (int i = 0; i < kSlots; ++i) {

@@ -18,10 +18,6 @@ constexpr int kLedgerActions = 24;  // entries of the ledger's action table, 0..
 // Version-4 slot fields before the prices: name, max, min, PE, sector, legacy word, yield.
 constexpr size_t kV4SlotFixedBytes = kNameSize + 3 * 4 + 2 + 2 + 4;
 
-int16_t slot_or_none(int16_t slot) {
-  return (slot >= -1 && slot < kSlots) ? slot : int16_t(-1);
-}
-
 template <size_t N>
 void terminate(char (&text)[N]) {
   text[N - 1] = '\0';

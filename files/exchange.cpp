@@ -410,9 +410,6 @@ bool write_form(const std::string& path, const char* backup, bool csv) {
 
 // ---- reading
 
-int16_t slot_or_none(int16_t v) {
-  return v >= -1 && v < kSlots ? v : int16_t(-1);
-}
 // A field that begins like a number (a heading never does).
 bool looks_numeric(const std::string& f) {
   const size_t i = f.find_first_not_of(" \t+-");

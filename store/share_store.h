@@ -279,6 +279,10 @@ inline bool share_in_use(int slot) {
   return d2 != nullptr && slot >= 0 && slot < fullns && slot < kSlots && d2->shareName[slot][0] != '\0' &&
          d2->shareName[slot][0] != '?';
 }
+// A share slot read from a file as itself when it is one (or -1, none), else -1.
+inline int16_t slot_or_none(int16_t slot) {
+  return (slot >= -1 && slot < kSlots) ? slot : int16_t(-1);
+}
 // A slot whose share was deleted (its name begins with '?').
 inline bool share_deleted(int slot) {
   return d2 != nullptr && slot >= 0 && slot < kSlots && d2->shareName[slot][0] == '?';
