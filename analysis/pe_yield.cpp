@@ -22,24 +22,10 @@ float finite_or_zero(float v) {
   return std::isfinite(v) ? v : 0.0f;
 }
 
-// The price at t or the latest earlier one, with the blocks already locked.
-float latest_locked(int slot, int t) {
-  for (; t >= 0; --t)
-    if (const float p = get_pr(slot, t); p != 0.0f) return p;
-  return 0.0f;
-}
-
 }  // namespace
 
 int pe_yield_time_point() {
   return bTele400DL && np > 0 ? np - 1 : np;
-}
-
-float latest_price_at(int slot, int t) {
-  if (lock_mem() == nullptr) return 0.0f;
-  const float p = latest_locked(slot, t);
-  unlock_mem();
-  return p;
 }
 
 int results_record_of(int slot) {
@@ -69,7 +55,7 @@ void Calc_PEYield(const std::function<void(const char* status)>& every_20) {
     float pe = 0.0f, yield = 0.0f;
     if (record[s] >= 0) {
       const ResultsYear latest = rmb[record[s]].years[0];
-      const float price = latest_locked(s, t);
+      const float price = latest_price_locked(s, t);
       if (latest.eps > 0.0f) pe = finite_or_zero(price / latest.eps);
       if (price != 0.0f) yield = finite_or_zero(100.0f * (latest.dividend * kGrossUp) / price);
     }

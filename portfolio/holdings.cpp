@@ -50,9 +50,7 @@ void copy_holding(int p, int to, int from) {
 
 float latest_known_price(int share) {
   if (!np_in_range() || store_is_empty()) return 0.0f;
-  for (int t = np; t >= 0; --t)
-    if (const float p = get_prices(share, t); p > 0.0f) return p;
-  return 0.0f;
+  return latest_price_at(share, np);
 }
 
 int16_t share_count(long n) {

@@ -30,6 +30,13 @@ float get_prices(int row, int t) {
   return p;
 }
 
+float latest_price_at(int row, int t) {
+  if (lock_mem() == nullptr) return 0.0f;
+  const float p = latest_price_locked(row, t);
+  unlock_mem();
+  return p;
+}
+
 void set_prices(int row, int t, float price) {
   if (lock_mem() == nullptr) return;
   set_pr(row, t, price);

@@ -64,6 +64,15 @@ void unlock_mem();
 
 // get_pr under its own lock; -1.0 when the blocks cannot be made addressable.
 float get_prices(int row, int t);
+// The row's price at time point t or, when it has none there, its latest earlier one; 0 when it
+// has none. The blocks must be locked.
+inline float latest_price_locked(int row, int t) {
+  for (; t >= 0; --t)
+    if (const float p = get_pr(row, t); p != 0.0f) return p;
+  return 0.0f;
+}
+// latest_price_locked under its own lock; 0 when the blocks cannot be made addressable.
+float latest_price_at(int row, int t);
 // set_pr under its own lock; stores nothing when the blocks cannot be made addressable.
 void set_prices(int row, int t, float price);
 // Stores prices[0..np] into time points 0..np of the row under one lock.
