@@ -354,12 +354,8 @@ void check_loaded_blocks() {
 
 void derive_holding_counts() {
   for (int p = 0; p < kPortfolios; ++p) {
-    auto blank = [p](int h) {
-      return d->holdShare[p][h] == 0 && d->holdQty[p][h] == 0 && d->holdBuyDate[p][h] == 0 &&
-             d->holdBuyPrice[p][h] == 0.0f;
-    };
     int count = 0;
-    if (blank(0) && blank(1)) {
+    if (portfolio_never_written(p)) {
       nport[p] = 0;
       continue;
     }

@@ -66,11 +66,7 @@ bool holding_share_valid(int p, int h) {
 void open_portfolios() {
   if (d == nullptr) return;
   for (int p = 0; p < kPortfolios; ++p) {
-    auto blank = [p](int h) {
-      return d->holdShare[p][h] == 0 && d->holdQty[p][h] == 0 && d->holdBuyDate[p][h] == 0 &&
-             d->holdBuyPrice[p][h] == 0.0f;
-    };
-    if (blank(0) && blank(1)) nport[p] = 0;
+    if (portfolio_never_written(p)) nport[p] = 0;
     nport[p] = static_cast<int16_t>(count_of(p));
     for (int h = nport[p]; h < kHoldings; ++h) {
       d->holdShare[p][h] = -1;

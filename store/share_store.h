@@ -326,6 +326,16 @@ void forget_share_records();
 // oth are the caller's).
 void clear_holding_record(int p, int h);
 
+// True when portfolio p's first two holdings are both blank (share 0 with number, date bought and
+// price bought all 0): a block never written, a portfolio with no holdings.
+inline bool portfolio_never_written(int p) {
+  auto blank = [p](int h) {
+    return d->holdShare[p][h] == 0 && d->holdQty[p][h] == 0 && d->holdBuyDate[p][h] == 0 &&
+           d->holdBuyPrice[p][h] == 0.0f;
+  };
+  return blank(0) && blank(1);
+}
+
 // Resets a results record to its empty state: the three months 1, no shares, no notes, all ten
 // years zero. The name, the dividends and the reserved byte are kept.
 void clear_results_record(ResultsRecord& r);
