@@ -92,25 +92,23 @@ void holding_report(const ControlReader& dlg, ReportBuffer& b) {
   prn_sor(dlg, b, "Total Profit from previous sales ", 180);
 }
 
-// Forms the layout after the report's first line end; false for an unknown number.
+// Forms the layout after the report's first line end; false for an unknown number (the caller
+// then drops the buffer).
 bool form_layout(int layout, const ControlReader& dlg, ReportBuffer& b) {
+  prn_crlf(b);
   switch (layout) {
     case kListReport:
-      prn_crlf(b);
       list_report(dlg, b);
       return true;
     case kCurrentReport:
     case kPredictionReport:
     case kMoversReport:
-      prn_crlf(b);
       analysis_report(dlg, b, layout);
       return true;
     case kHoldingReport:
-      prn_crlf(b);
       holding_report(dlg, b);
       return true;
     case kBarReport:
-      prn_crlf(b);
       return true;
     default:
       return false;
