@@ -270,24 +270,29 @@ bool check_capture(const std::string& folder, const sim::BroadcastManifest* mani
   return ok;
 }
 
+int place_demo_shares() {
+  const auto& shares = sim::demo_shares();
+  const int n = static_cast<int>(shares.size());
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
+    d->sector[i] = static_cast<int16_t>(shares[i].sector);
+  }
+  ns = fullns = nns = static_cast<int16_t>(n);
+  for (int i = 0; i < kSlots; ++i) {
+    const int16_t v = static_cast<int16_t>(i < n ? i : -1);
+    Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
+    Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
+  }
+  return n;
+}
+
 bool write_demo_store(const std::string& folder) {
   char cwd[4096];
   if (!getcwd(cwd, sizeof cwd) || chdir(folder.c_str()) != 0) return false;
   bool ok = alloc_store();
   if (ok) {
     InitData();
-    const auto& shares = sim::demo_shares();
-    const int n = static_cast<int>(shares.size());
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
-      d->sector[i] = static_cast<int16_t>(shares[i].sector);
-    }
-    ns = fullns = nns = static_cast<int16_t>(n);
-    for (int i = 0; i < kSlots; ++i) {
-      const int16_t v = static_cast<int16_t>(i < n ? i : -1);
-      Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
-      Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
-    }
+    place_demo_shares();
     ok = pout(files::kSaveV5) == 0 && AlarmOut() == 0;
     free_store();
   }

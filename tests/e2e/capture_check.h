@@ -67,6 +67,10 @@ BroadcastMinimum broadcast_minimum(const std::vector<SequenceGroup>& groups, con
 bool check_capture(const std::string& folder, const sim::BroadcastManifest* manifest,
                    const std::set<std::pair<int, int>>& requested, CaptureCheck* out, std::string* error);
 
+// Places every demo share in the store just set up (InitData) by the name its pages show, in its
+// sector, in display order; sets the share counts. Answers the number of shares.
+int place_demo_shares();
+
 // Writes folder/SLDATA.DAT and alarm.dat: a store that knows every demo share by the name its
 // pages show, in its sector, with no prices yet. False when either file cannot be written.
 bool write_demo_store(const std::string& folder);

@@ -2,7 +2,6 @@
 // adapter: the download dialog's Cancel pressed as a user does while its share list is open, a
 // cancelled overwrite of today that leaves "SLDATA.DAT" as it was, and a completed download
 // that Exit asks to save.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "files/alarm_file.h"
 #include "files/data_file.h"
 #include "shrmgr_run.h"
-#include "sim/demo_market.h"
 #include "store/dates.h"
 #include "store/prices.h"
 #include "store/share_store.h"
@@ -45,18 +43,7 @@ class InteractiveDownload : public ShrmgrRun {
     ASSERT_EQ(chdir(dir_.c_str()), 0);
     ASSERT_TRUE(alloc_store());
     InitData();
-    const auto& shares = sim::demo_shares();
-    const int n = static_cast<int>(shares.size());
-    for (int i = 0; i < n; ++i) {
-      std::snprintf(d2->shareName[i], kNameSize, "%s", shares[i].name.c_str());
-      d->sector[i] = static_cast<int16_t>(shares[i].sector);
-    }
-    ns = fullns = nns = static_cast<int16_t>(n);
-    for (int i = 0; i < kSlots; ++i) {
-      const int16_t v = static_cast<int16_t>(i < n ? i : -1);
-      Alarm->shareAt[i] = Alarm->savedShareAt[i] = v;
-      Alarm->positionOf[i] = Alarm->savedPositionOf[i] = v;
-    }
+    const int n = place_demo_shares();
     np = static_cast<int16_t>(days.size() - 1);
     for (size_t t = 0; t < days.size(); ++t) {
       d->dates[t] = datetoi(days[t]);
