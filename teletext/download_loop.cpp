@@ -639,7 +639,6 @@ void download_poll() {
     if (!running || cancel_pending) return;
     const Next next = handle_result(s, r);
     if (!running || cancel_pending) return;
-    count_finished(s);
     if (finished(s)) slot_complete(s);
     if (next == Next::kStopPoll) return;
   }
