@@ -8,6 +8,7 @@
 
 #include "state/run_state.h"
 #include "store/prices.h"
+#include "store/share_slots.h"
 #include "store/share_store.h"
 
 namespace {
@@ -38,9 +39,7 @@ void Calc_PEYield(const std::function<void(const char* status)>& every_20) {
   if (d == nullptr || d2 == nullptr || rmb == nullptr || !np_in_range()) return;
   const int n = slots_in_use();
   // Each share's record once, instead of a search of slookup per share.
-  std::vector<int> record(kSlots, -1);
-  for (int i = n - 1; i >= 0; --i)
-    if (slookup[i] >= 0 && slookup[i] < kSlots) record[slookup[i]] = i;
+  const std::vector<int> record = results_records_by_slot();
   if (lock_mem() == nullptr) return;
   const int t = pe_yield_time_point();
   for (int s = 0; s < n; ++s) {

@@ -17,6 +17,7 @@
 #include "store/averages.h"
 #include "store/dates.h"
 #include "store/prices.h"
+#include "store/share_slots.h"
 #include "store/share_store.h"
 
 namespace files {
@@ -61,14 +62,6 @@ int slots_in_use() {
 // Portfolio p's holding count as the forms carry it: 0 for the fifth section.
 int holdings_of(int p) {
   return p < kPortfolios ? std::clamp<int>(nport[p], 0, kHoldings) : 0;
-}
-
-// The results record of each share slot (the first record below fullns naming it), -1 for none.
-std::vector<int> records_by_slot() {
-  std::vector<int> rec(kSlots, -1);
-  for (int i = std::min<int>(fullns, kSlots) - 1; i >= 0; --i)
-    if (slookup[i] >= 0 && slookup[i] < kSlots) rec[slookup[i]] = i;
-  return rec;
 }
 
 // What a share without a record writes: the empty state.
@@ -122,7 +115,7 @@ class ExchangeWrite : public TaskSteps {
   std::string title() const override { return title_; }
   bool start() override {
     if (d == nullptr || !np_in_range()) return false;
-    records_ = records_by_slot();
+    records_ = results_records_by_slot();
     build();
     return started_ = true;
   }

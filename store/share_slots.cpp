@@ -1,6 +1,7 @@
 // Adding, deleting and copying shares, results records, the hand-entry day and one share's max/min.
 #include "store/share_slots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -64,6 +65,13 @@ int NewResult(int slot, const char* name) {
   std::memset(r.fullName, 0, sizeof r.fullName);
   if (name) std::strncpy(r.fullName, name, sizeof r.fullName - 1);
   clear_results_record(r);
+  return rec;
+}
+
+std::vector<int> results_records_by_slot() {
+  std::vector<int> rec(kSlots, -1);
+  for (int i = std::min<int>(fullns, kSlots) - 1; i >= 0; --i)
+    if (slookup[i] >= 0 && slookup[i] < kSlots) rec[slookup[i]] = i;
   return rec;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "store/dates.h"
 
@@ -47,6 +48,9 @@ int NewResult(int slot, const char* name);
 // is given to the share (NewResult) if it belongs to no share in use. -1 when the share has no
 // record and none can be given (record slot is another share's).
 int share_results_record(int slot);
+// The results record of every slot (kSlots entries): the first record below fullns whose slookup
+// entry names the slot, -1 for none. One pass, for loops over every share.
+std::vector<int> results_records_by_slot();
 
 // Recorded maximum and minimum of one share: both start at its price at np; every time point
 // from..to raises the maximum, and lowers the minimum only with a price above 0.1.
