@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "store/prices.h"
+#include "store/sector_names.h"
 #include "store/share_store.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::string group_name_from(const char* text) {
 bool group_name_usable(const std::string& name, int except) {
   if (name.empty() || name == "All" || name.compare(0, 3, "===") == 0) return false;
   for (int s = 0; s < kSectors; ++s)
-    if (name == std::string_view(sectors[s], strnlen(sectors[s], kSectorNameSize))) return false;
+    if (name == sector_name(s)) return false;
   const int g = FindGroup(name.c_str());
   return g < 0 || g == except;
 }
