@@ -302,7 +302,9 @@ TEST_F(DataFileTest, Version4HoldingsReplaceEveryHoldingOfTheStore) {
     nport[0] = 5;
     strcpy(d->portName[1], "Replaced");
     ASSERT_EQ(pbin(files::kLoadV4), 0);
-    if (c.size == file.size()) EXPECT_STREQ(d->portName[1], "");
+    if (c.size == file.size()) {
+      EXPECT_STREQ(d->portName[1], "");
+    }
     EXPECT_EQ(nport[0], c.expected);
     for (int h = 0; h < c.expected; ++h) EXPECT_EQ(d->holdShare[0][h], 3 + h);
     for (int h = c.expected; h < kHoldings; ++h) {
